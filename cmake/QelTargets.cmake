@@ -55,3 +55,16 @@ function(qel_gtest name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
+
+# qel_benchmark(name [LIBS lib...])
+# A Google Benchmark program made of every .cpp file in the calling folder,
+# written to build/bench/. bench/run.sh runs them all.
+function(qel_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
