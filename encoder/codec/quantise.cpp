@@ -1,0 +1,27 @@
+#include "codec/quantise.h"
+
+#include "codec/quant_tables.h"
+
+namespace tavi::codec {
+
+bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64]) {
+    constexpr int64_t kRound = (int64_t{1} << 29) - 1;
+    int32_t ac = 0;
+    for (int i = 0; i < 64; ++i) {
+        out[i] = static_cast<int16_t>((int64_t{coefs[i]} * table[i] + kRound) >> 30);
+        if (i > 0) ac |= out[i];
+    }
+    return ac != 0;
+}
+
+bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64]) {
+    return quantise(coefs, quantTables().intraQuant[q & 15], out);
+}
+
+bool quantiseInter(const int32_t coefs[64], unsigned q, int16_t out[64]) {
+    const bool ac = quantise(coefs, quantTables().interQuant[q & 15], out);
+    if (out[0] < kInterDCMin) out[0] = kInterDCMin;
+    return ac;
+}
+
+}  // namespace tavi::codec

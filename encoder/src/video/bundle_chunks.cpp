@@ -1,0 +1,158 @@
+// The codings of a bundle's chunk (the count field is written by the caller).
+#include <cstdlib>
+
+#include "codec/bit_length.h"
+#include "video/bundle.h"
+
+namespace tavi::video {
+
+void Bundle::writeValues(codec::BitWriter &out, uint32_t n) {
+    switch (coding_) {
+        case BundleCoding::kTypes:
+            writeTypes(out, n);
+            return;
+        case BundleCoding::kColours:
+            writeColours(out, n);
+            return;
+        case BundleCoding::kDC:
+            writeDC(out, n);
+            return;
+        case BundleCoding::kNibblePairs:
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t byte = cursor_.next();
+                putSymbol(out, byte & 15);
+                putSymbol(out, byte >> 4);
+            }
+            return;
+        case BundleCoding::kMagnitudeSign:
+        case BundleCoding::kPlain: {
+            // Flag 1 and four zero bits when every value is 0.
+            const uint32_t zero = bias_;
+            ValueChain::Cursor scan = cursor_;
+            bool allZero = true;
+            for (uint32_t i = 0; i < n && allZero; ++i) allZero = scan.next() == zero;
+            if (allZero) {
+                for (uint32_t i = 0; i < n; ++i) cursor_.next();
+                out.put(1, 1);
+                out.put(0, 4);
+                return;
+            }
+            out.put(0, 1);
+            for (uint32_t i = 0; i < n; ++i) {
+                const int v = static_cast<int>(cursor_.next()) - static_cast<int>(bias_);
+                putSymbol(out, static_cast<unsigned>(std::abs(v)) & 15);
+                if (coding_ == BundleCoding::kMagnitudeSign && v != 0) out.put(v < 0 ? 1 : 0, 1);
+            }
+            return;
+        }
+    }
+}
+
+// Symbols 0..11 are types; 12..15 repeat the previous value 4, 8, 12 or 32
+// times. The previous value starts as 0 in each chunk; the flag bit 0 comes
+// before the first value that differs from it, and a chunk of zeros only is
+// flag 1 and a 4-bit 0.
+void Bundle::writeTypes(codec::BitWriter &out, uint32_t n) {
+    unsigned previous = 0;
+    uint32_t pending = 0;
+    bool flagged = false;
+    const auto writeRepeat = [&](uint32_t count) {
+        while (count > 0) {
+            if (count > 32) {
+                putSymbol(out, 15);
+                count -= 32;
+            } else if (count >= 13) {
+                putSymbol(out, 14);
+                count -= 12;
+            } else if (count >= 9) {
+                putSymbol(out, 13);
+                count -= 8;
+            } else if (count >= 5) {
+                putSymbol(out, 12);
+                count -= 4;
+            } else {
+                for (; count > 0; --count) putSymbol(out, previous);
+            }
+        }
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        const unsigned value = cursor_.next();
+        if (value == previous) {
+            ++pending;
+            continue;
+        }
+        if (!flagged) {
+            out.put(0, 1);
+            flagged = true;
+        }
+        writeRepeat(pending);
+        pending = 0;
+        putSymbol(out, value);
+        previous = value;
+    }
+    if (!flagged) {
+        out.put(1, 1);
+        out.put(0, 4);
+    } else {
+        writeRepeat(pending);
+    }
+}
+
+// Flag 1 and one colour when all colours of the chunk are equal, else flag 0
+// and every colour; a colour is its high nibble in the tree of the previous
+// colour's high nibble (carried across chunks), then its low nibble.
+void Bundle::writeColours(codec::BitWriter &out, uint32_t n) {
+    ValueChain::Cursor scan = cursor_;
+    const uint32_t first = scan.next();
+    bool allEqual = true;
+    for (uint32_t i = 1; i < n && allEqual; ++i) allEqual = scan.next() == first;
+    const auto putColour = [&](uint32_t colour) {
+        putSymbol(out, colour >> 4, static_cast<int>(writeContext_));
+        putSymbol(out, colour & 15, kLowNibbleTable);
+        writeContext_ = colour >> 4;
+    };
+    if (allEqual) {
+        for (uint32_t i = 0; i < n; ++i) cursor_.next();
+        out.put(1, 1);
+        putColour(first);
+        return;
+    }
+    out.put(0, 1);
+    for (uint32_t i = 0; i < n; ++i) putColour(cursor_.next());
+}
+
+// The first value whole (signed: magnitude in 10 bits and a sign when not 0),
+// then the differences to the preceding value in groups of up to 8, each
+// group headed by the largest bit length B of its magnitudes in 4 bits.
+void Bundle::writeDC(codec::BitWriter &out, uint32_t n) {
+    const auto valueOf = [this](uint32_t stored) {
+        return static_cast<int>(stored) - static_cast<int>(bias_);
+    };
+    int previous = valueOf(cursor_.next());
+    if (bias_ == 0) {
+        out.put(static_cast<uint32_t>(previous), bits_);
+    } else {
+        out.put(static_cast<uint32_t>(std::abs(previous)), bits_ - 1);
+        if (previous != 0) out.put(previous < 0 ? 1 : 0, 1);
+    }
+    for (uint32_t done = 1; done < n;) {
+        const uint32_t group = n - done < 8 ? n - done : 8;
+        int diff[8];
+        unsigned top = 0;
+        for (uint32_t i = 0; i < group; ++i) {
+            const int value = valueOf(cursor_.next());
+            diff[i] = value - previous;
+            previous = value;
+            const unsigned length = codec::bitLength(static_cast<uint32_t>(std::abs(diff[i])));
+            if (length > top) top = length;
+        }
+        out.put(top, 4);
+        for (uint32_t i = 0; i < group; ++i) {
+            out.put(static_cast<uint32_t>(std::abs(diff[i])), top);
+            if (diff[i] != 0) out.put(diff[i] < 0 ? 1 : 0, 1);
+        }
+        done += group;
+    }
+}
+
+}  // namespace tavi::video

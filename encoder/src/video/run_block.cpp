@@ -1,0 +1,63 @@
+#include "video/run_block.h"
+
+#include <algorithm>
+
+namespace tavi::video {
+
+uint8_t medianOf(const uint8_t *values, int n) {
+    uint8_t sorted[16];
+    std::copy(values, values + n, sorted);
+    std::sort(sorted, sorted + n);
+    if (n % 2 == 1) return sorted[n / 2];
+    return static_cast<uint8_t>((sorted[n / 2 - 1] + sorted[n / 2]) / 2);
+}
+
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
+    unsigned smallestStop = 256;
+    for (int start = 0; start < 64;) {
+        int low = v[start], high = v[start];
+        int end = start + 1;
+        while (end < 64 && end - start < 16) {
+            const int lo = std::min<int>(low, v[end]), hi = std::max<int>(high, v[end]);
+            if (static_cast<unsigned>(hi - lo) > tolerance) {
+                smallestStop = std::min(smallestStop, static_cast<unsigned>(hi - lo));
+                break;
+            }
+            low = lo;
+            high = hi;
+            ++end;
+        }
+        std::fill(out + start, out + end, medianOf(v + start, end - start));
+        start = end;
+    }
+    return smallestStop;
+}
+
+RunCut cutRuns(const uint8_t v[64]) {
+    RunCut cut;
+    int p = 0;
+    while (p < 63) {
+        int n = 1;
+        const bool repeat = v[p] == v[p + 1];
+        if (repeat) {
+            while (n < 16 && p + n < 64 && v[p + n] == v[p]) ++n;
+            cut.colours += 1;
+        } else {
+            // A literal run stops before a repeat begins; position 63 cannot
+            // begin one, so it joins the run.
+            while (n < 16 && p + n < 64 && !(p + n < 63 && v[p + n] == v[p + n + 1])) ++n;
+            cut.colours += n;
+        }
+        cut.length[cut.count] = static_cast<uint8_t>(n);
+        cut.repeat[cut.count] = repeat;
+        ++cut.count;
+        p += n;
+    }
+    if (p == 63) {
+        cut.extraColour = true;
+        cut.colours += 1;
+    }
+    return cut;
+}
+
+}  // namespace tavi::video

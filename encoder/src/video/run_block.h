@@ -1,0 +1,31 @@
+// Run blocks: the 64 pixels read in one of the 16 run scans, flattened
+// within a tolerance and cut into repeat runs and literal runs.
+#pragma once
+
+#include <cstdint>
+
+namespace tavi::video {
+
+// Flattens v with tolerance t: segments of at most 16 values whose range
+// (maximum - minimum) stays within t each take their median. Returns the
+// smallest range that ended a segment, 256 when no segment was ended by the
+// tolerance.
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]);
+
+// Median of n values: the middle one, or the floor of the mean of the two
+// middle ones.
+uint8_t medianOf(const uint8_t *values, int n);
+
+// How the run block cuts a flattened sequence: runs of up to 16 values,
+// repeat runs (one colour) and literal runs (one colour per value), and when
+// the runs end at position 63 one more colour for v[63].
+struct RunCut {
+    int count = 0;
+    uint8_t length[64];
+    bool repeat[64];
+    bool extraColour = false;
+    int colours = 0;  // colours the block sends
+};
+RunCut cutRuns(const uint8_t v[64]);
+
+}  // namespace tavi::video
