@@ -180,13 +180,12 @@ TEST(Downscale, AveragesEveryByteOfThePixelsThatMeet) {
 }
 
 TEST(Downscale, FollowsANegativePitch) {
-    // A bottom-up picture: the first row handed over is the last in memory.
-    Picture source(2, 2, {0, 0, 0, 0});
+    // A bottom-up picture: the first row handed over is the last in memory,
+    // the second row lies one pitch before it.
+    Picture source(1, 2, {100, 100, 100, 100});
     source.set(0, 1, {200, 200, 200, 200});
-    source.set(1, 1, {100, 100, 100, 100});
     Picture out(1, 1);
-    const uint8_t *firstRow = source.at(0, 1);
-    tavi::intake::downscale(out.bytes.data(), firstRow, -source.pitch(), 2, 1, 3);
+    tavi::intake::downscale(out.bytes.data(), source.at(0, 1), -source.pitch(), 1, 1, 1);
     EXPECT_EQ(*out.at(0, 0, 1), 150);
 }
 
