@@ -4,13 +4,13 @@
 #include "codec/audio/audio_block.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
 #include "codec/audio/audio_bands.h"
-#include "codec/audio/audio_bits.h"
 #include "codec/audio/audio_encoder.h"
+#include "codec/bit_length.h"
+#include "codec/bit_writer.h"
 
 namespace tavi::audio {
 
@@ -139,12 +139,12 @@ uint32_t groupWidth(const int16_t *q, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         largest = std::max<uint32_t>(largest, static_cast<uint32_t>(std::abs(q[i])));
     }
-    return static_cast<uint32_t>(std::bit_width(largest));
+    return codec::bitLength(largest);
 }
 
 // Codes q[2..n-1] in groups of 8: runs of groups of equal width, each
 // coefficient in that width plus a sign bit when nonzero.
-void writeCoefficients(AudioBitWriter &writer, const int16_t *q, uint32_t n) {
+void writeCoefficients(codec::BitWriter &writer, const int16_t *q, uint32_t n) {
     const uint32_t first = 2;
     const uint32_t groups = (n - first + kGroupSize - 1) / kGroupSize;
     uint8_t widths[kAudioInputRoom / kGroupSize];
@@ -190,7 +190,7 @@ uint32_t codeAudioBlock(TaviAudioEncoder &encoder, uint32_t level, uint32_t samp
     const uint32_t n = encoder.blockLength;
     const uint32_t bands = encoder.bandCount;
     const uint32_t *edges = encoder.bandEdges;
-    AudioBitWriter writer(encoder.output, encoder.outputCapacity);
+    codec::BitWriter writer(encoder.output, encoder.outputCapacity);
 
     transformBlock(encoder, std::min(samples, n));
     float *c = encoder.spectrum;
@@ -218,7 +218,10 @@ uint32_t codeAudioBlock(TaviAudioEncoder &encoder, uint32_t level, uint32_t samp
     }
 
     writeCoefficients(writer, q, n);
-    return static_cast<uint32_t>(writer.finish());
+    writer.align();
+    // The output room is the coding's worst case, so it never overflows; were
+    // it to, the size stays within the room.
+    return static_cast<uint32_t>(std::min<size_t>(writer.bytes(), encoder.outputCapacity));
 }
 
 }  // namespace tavi::audio

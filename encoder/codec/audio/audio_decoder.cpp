@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "codec/audio/audio_bands.h"
-#include "codec/audio/audio_bits.h"
 #include "codec/audio/audio_encoder.h"
+#include "codec/bit_reader.h"
 
 namespace tavi {
 
@@ -27,29 +27,29 @@ namespace {
 
 // Reads the run/width groups of q[2..n-1], dequantised with each value's band
 // step, into c. False when the stream ends early.
-bool readCoefficients(AudioBitReader &reader, const float *bandSteps, const uint32_t *edges,
+bool readCoefficients(codec::BitReader &reader, const float *bandSteps, const uint32_t *edges,
                       uint32_t n, float *c) {
     const uint32_t first = 2;
     const uint32_t groups = (n - first + kGroupSize - 1) / kGroupSize;
     uint32_t band = 0;
     for (uint32_t g = 0; g < groups;) {
         uint32_t covered = 1;
-        if (reader.get(1)) covered = std::min(kRunGroups[reader.get(kRunCodeBits)], groups - g);
-        const uint32_t width = reader.get(kWidthBits);
+        if (reader.read(1)) covered = std::min(kRunGroups[reader.read(kRunCodeBits)], groups - g);
+        const uint32_t width = reader.read(kWidthBits);
         const uint32_t end = std::min(n, first + (g + covered) * kGroupSize);
         for (uint32_t i = first + g * kGroupSize; i < end; ++i) {
             while (i >= 2 * edges[band + 1]) ++band;
             float value = 0.0f;
             if (width > 0) {
-                const uint32_t magnitude = reader.get(width);
+                const uint32_t magnitude = reader.read(width);
                 if (magnitude != 0) {
                     value = static_cast<float>(magnitude) * bandSteps[band];
-                    if (reader.get(1)) value = -value;
+                    if (reader.read(1)) value = -value;
                 }
             }
             c[i] = value;
         }
-        if (reader.failed()) return false;
+        if (reader.exhausted()) return false;
         g += covered;
     }
     return true;
@@ -59,13 +59,13 @@ bool readCoefficients(AudioBitReader &reader, const float *bandSteps, const uint
 
 size_t AudioBlockDecoder::decode(const uint8_t *data, size_t size, float *values) {
     if (!valid()) return 0;
-    AudioBitReader reader(data, size);
+    codec::BitReader reader(data, size);
     float *c = spectrum_.data();
-    c[0] = unpackFloat29(reader.get(kFloatBits));
-    c[1] = unpackFloat29(reader.get(kFloatBits));
+    c[0] = unpackFloat29(reader.read(kFloatBits));
+    c[1] = unpackFloat29(reader.read(kFloatBits));
     float steps[kMaxBands];
-    for (uint32_t j = 0; j < bands_; ++j) steps[j] = stepOfIndex(reader.get(kStepIndexBits));
-    if (reader.failed() || !readCoefficients(reader, steps, edges_, n_, c)) return 0;
+    for (uint32_t j = 0; j < bands_; ++j) steps[j] = stepOfIndex(reader.read(kStepIndexBits));
+    if (reader.exhausted() || !readCoefficients(reader, steps, edges_, n_, c)) return 0;
 
     // Rebuild the whole conjugate-symmetric spectrum and transform back.
     const uint32_t half = n_ / 2;

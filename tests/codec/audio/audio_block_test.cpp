@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "codec/audio/audio_bits.h"
 #include "codec/audio/audio_decoder.h"
 #include "codec/audio/audio_encoder.h"
+#include "codec/bit_reader.h"
 
 namespace {
 
@@ -152,19 +152,19 @@ TEST(AudioBlock, DigitalSilenceCodesEveryGroupWithWidthZero) {
         uint32_t dataBytes = 0, decodedBytes = 0;
         encodeAudioBlock(*encoder, 0, wanted, data, dataBytes, decodedBytes);
 
-        audio::AudioBitReader reader(data, dataBytes);
-        EXPECT_EQ(reader.get(29), 0u);  // DC
-        EXPECT_EQ(reader.get(29), 0u);  // Nyquist
-        for (uint32_t j = 0; j < encoder->bandCount; ++j) reader.get(8);
+        codec::BitReader reader(data, dataBytes);
+        EXPECT_EQ(reader.read(29), 0u);  // DC
+        EXPECT_EQ(reader.read(29), 0u);  // Nyquist
+        for (uint32_t j = 0; j < encoder->bandCount; ++j) reader.read(8);
         const uint32_t groups = (n - 2 + 7) / 8;
         uint32_t g = 0;
-        while (g < groups && !reader.failed()) {
+        while (g < groups && !reader.exhausted()) {
             uint32_t covered = 1;
-            if (reader.get(1)) covered = std::min(audio::kRunGroups[reader.get(4)], groups - g);
-            EXPECT_EQ(reader.get(4), 0u) << "group " << g;
+            if (reader.read(1)) covered = std::min(audio::kRunGroups[reader.read(4)], groups - g);
+            EXPECT_EQ(reader.read(4), 0u) << "group " << g;
             g += covered;
         }
-        EXPECT_FALSE(reader.failed());
+        EXPECT_FALSE(reader.exhausted());
         EXPECT_EQ(reader.wordAlignedBytes(), dataBytes);
         // 58 + 200 bits, then runs of 64 groups at 9 bits each.
         const uint32_t bits = 58 + 200 + (groups + 63) / 64 * 9;

@@ -1,6 +1,4 @@
-// Pieces of the audio block stream: the 29-bit floats, the bit packing and
-// the transform.
-#include "codec/audio/audio_bits.h"
+// Pieces of the audio block stream: the 29-bit floats and the transform.
 
 #include <gtest/gtest.h>
 
@@ -47,43 +45,6 @@ TEST(AudioFloat29, KeepsTwentyThreeBitsOfMantissa) {
         EXPECT_NEAR(unpackFloat29(packFloat29(value)), value, tolerance) << value;
     }
     EXPECT_LT(unpackFloat29(packFloat29(1.0e9f)), 8388608.0f);  // out of range is limited
-}
-
-TEST(AudioBits, FieldsFillWordsFromTheLowBitAndCrossWordBoundaries) {
-    uint8_t out[12] = {};
-    AudioBitWriter writer(out, sizeof out);
-    writer.put(1, 1);
-    writer.put(0x1234567u, 29);       // bits 1..29
-    writer.put(0x2Du, 6);             // bits 30..35: crosses into the second word
-    writer.put(0xFFFFFFFFu, 32);      // bits 36..67
-    EXPECT_EQ(writer.finish(), 12u);  // 68 bits pad to three words
-    EXPECT_FALSE(writer.overflowed());
-
-    const uint64_t first = 1u | (uint64_t{0x1234567u} << 1) | (uint64_t{0x2Du} << 30);
-    EXPECT_EQ(out[0], static_cast<uint8_t>(first));
-    EXPECT_EQ(out[3], static_cast<uint8_t>(first >> 24));
-    EXPECT_EQ(out[4], static_cast<uint8_t>((first >> 32) | 0xF0u));
-
-    AudioBitReader reader(out, sizeof out);
-    EXPECT_EQ(reader.get(1), 1u);
-    EXPECT_EQ(reader.get(29), 0x1234567u);
-    EXPECT_EQ(reader.get(6), 0x2Du);
-    EXPECT_EQ(reader.get(32), 0xFFFFFFFFu);
-    EXPECT_EQ(reader.wordAlignedBytes(), 12u);
-    EXPECT_EQ(reader.get(28), 0u);
-    EXPECT_FALSE(reader.failed());
-    EXPECT_EQ(reader.get(1), 0u);
-    EXPECT_TRUE(reader.failed());
-}
-
-TEST(AudioBits, WriterStopsAtItsRoom) {
-    uint8_t out[4] = {};
-    AudioBitWriter writer(out, sizeof out);
-    writer.put(0xAAAAAAAAu, 32);
-    writer.put(0x55u, 8);
-    EXPECT_EQ(writer.finish(), 4u);
-    EXPECT_TRUE(writer.overflowed());
-    EXPECT_EQ(out[3], 0xAAu);
 }
 
 // Direct evaluation of X[k] = sum x[j] e^(sign 2 pi i j k / n) in double.
