@@ -1,0 +1,59 @@
+// The writer lock and the header-rewrite lock: two interlocked counters in
+// the session record.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "session/session_internal.h"
+
+namespace tavi {
+namespace {
+
+std::atomic_ref<uint8_t> writers(TaviMakeSession &session) {
+    return std::atomic_ref<uint8_t>(session.writerBusy);
+}
+std::atomic_ref<uint32_t> rewriters(TaviMakeSession &session) {
+    return std::atomic_ref<uint32_t>(session.flushing);
+}
+
+}  // namespace
+
+uint32_t clockMilliseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// A writer that finds a rewrite pending steps back (lowers writerBusy) while
+// it waits, so the rewriter gets the file at once instead of timing out.
+WriterLock::WriterLock(TaviMakeSession &session) : session_(session) {
+    for (;;) {
+        writers(session_).fetch_add(1);
+        if (rewriters(session_).load() == 0) return;
+        writers(session_).fetch_sub(1);
+        while (rewriters(session_).load() != 0) std::this_thread::yield();
+    }
+}
+
+WriterLock::~WriterLock() {
+    writers(session_).fetch_sub(1);
+}
+
+bool takeForHeaderRewrite(TaviMakeSession &session, uint32_t timeoutMs) {
+    const uint32_t start = clockMilliseconds();
+    rewriters(session).fetch_add(1);
+    while (writers(session).load() != 0 || rewriters(session).load() != 1) {
+        if (clockMilliseconds() - start > timeoutMs) {
+            rewriters(session).fetch_sub(1);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void releaseHeaderRewrite(TaviMakeSession &session) {
+    rewriters(session).fetch_sub(1);
+}
+
+}  // namespace tavi
