@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# The main job on a built-in input; grows with the suite.
+# The main job on a built-in input; grows with the suite. For now: the
+# encoder library writes a short Tavi file from generated pictures and audio,
+# and the file's header, track tables and frame index are printed.
 set -euo pipefail
 build=${1:-build}
-echo "demo: nothing to run yet"
+out="$build/demo"
+mkdir -p "$out"
+"$build/bin/tavi-demo" "$out/demo.tav"
