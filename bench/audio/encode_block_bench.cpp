@@ -36,7 +36,7 @@ std::vector<int16_t> fullScaleNoise(size_t values) {
 
 void encodeBlocks(benchmark::State &state, const std::vector<int16_t> &signal) {
     const auto level = static_cast<uint32_t>(state.range(0));
-    TaviAudioEncoder *encoder = tavi::createAudioEncoder(44100, 2);
+    tavi::AudioEncoderPtr encoder(tavi::createAudioEncoder(44100, 2));
     size_t position = 0;
     uint64_t coded = 0;
     for (auto _ : state) {
@@ -58,7 +58,6 @@ void encodeBlocks(benchmark::State &state, const std::vector<int16_t> &signal) {
     // Blocks of 3840 new stereo sample frames coded per second of run time.
     state.counters["x realtime"] =
         benchmark::Counter(blocks * 3840.0 / 44100.0, benchmark::Counter::kIsRate);
-    tavi::releaseAudioEncoder(encoder);
 }
 
 void BM_EncodeAudioBlockChord(benchmark::State &state) {

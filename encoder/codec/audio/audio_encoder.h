@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "codec/audio/audio_tables.h"
 #include "codec/audio/fft.h"
@@ -60,6 +61,12 @@ uint32_t audioBlockBound(uint32_t n);
 // releaseAudioEncoder (or qelfree: it is one aligned block).
 TaviAudioEncoder *createAudioEncoder(uint32_t sampleRate, uint32_t channels);
 void releaseAudioEncoder(TaviAudioEncoder *encoder);
+
+// Owner of a coder for code that keeps one in a scope or an object.
+struct AudioEncoderRelease {
+    void operator()(TaviAudioEncoder *encoder) const { releaseAudioEncoder(encoder); }
+};
+using AudioEncoderPtr = std::unique_ptr<TaviAudioEncoder, AudioEncoderRelease>;
 
 // Where the next block's new samples go and how many bytes are wanted.
 void audioInputRequest(TaviAudioEncoder &encoder, int16_t *&buffer, uint32_t &bytes);

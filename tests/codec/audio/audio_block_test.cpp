@@ -18,11 +18,6 @@ namespace {
 
 using namespace tavi;
 
-struct EncoderDeleter {
-    void operator()(TaviAudioEncoder *encoder) const { releaseAudioEncoder(encoder); }
-};
-using EncoderPtr = std::unique_ptr<TaviAudioEncoder, EncoderDeleter>;
-
 struct Tone {
     double frequency, amplitude;
 };
@@ -60,7 +55,7 @@ struct RoundTrip {
 // every block and joins them.
 RoundTrip roundTrip(const std::vector<int16_t> &signal, uint32_t sampleRate, uint32_t channels,
                     uint32_t level) {
-    EncoderPtr encoder(createAudioEncoder(sampleRate, channels));
+    AudioEncoderPtr encoder(createAudioEncoder(sampleRate, channels));
     AudioBlockDecoder decoder(sampleRate, channels);
     AudioBlockJoiner joiner(decoder.blockLength(), channels);
     std::vector<float> block(decoder.blockLength());
@@ -109,7 +104,7 @@ double steadySnr(const std::vector<int16_t> &signal, const std::vector<int16_t> 
 }
 
 TEST(AudioFraming, FirstBlockTakesAWholeBlockLaterOnesKeepTheOverlap) {
-    EncoderPtr encoder(createAudioEncoder(22050, 1));  // n 1024, o 64
+    AudioEncoderPtr encoder(createAudioEncoder(22050, 1));  // n 1024, o 64
     int16_t *buffer = nullptr;
     uint32_t wanted = 0;
     audioInputRequest(*encoder, buffer, wanted);
@@ -142,7 +137,7 @@ TEST(AudioFraming, FirstBlockTakesAWholeBlockLaterOnesKeepTheOverlap) {
 
 TEST(AudioBlock, DigitalSilenceCodesEveryGroupWithWidthZero) {
     for (uint32_t channels : {1u, 2u}) {
-        EncoderPtr encoder(createAudioEncoder(44100, channels));
+        AudioEncoderPtr encoder(createAudioEncoder(44100, channels));
         const uint32_t n = encoder->blockLength;
         int16_t *buffer = nullptr;
         uint32_t wanted = 0;

@@ -8,11 +8,6 @@
 
 namespace {
 
-struct EncoderDeleter {
-    void operator()(TaviAudioEncoder *encoder) const { tavi::releaseAudioEncoder(encoder); }
-};
-using EncoderPtr = std::unique_ptr<TaviAudioEncoder, EncoderDeleter>;
-
 struct SetupCase {
     uint32_t sampleRate;
     uint32_t channels;
@@ -26,7 +21,7 @@ class AudioSetup : public testing::TestWithParam<SetupCase> {};
 
 TEST_P(AudioSetup, BlockLengthOverlapAndBands) {
     const SetupCase &c = GetParam();
-    EncoderPtr encoder(tavi::createAudioEncoder(c.sampleRate, c.channels));
+    tavi::AudioEncoderPtr encoder(tavi::createAudioEncoder(c.sampleRate, c.channels));
     ASSERT_NE(encoder, nullptr);
     EXPECT_EQ(encoder->blockLength, c.n);
     EXPECT_EQ(encoder->overlap, c.n / 16);
@@ -55,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioSetup,
                                          SetupCase{11025, 2, 1024, 23, 4, 441}));
 
 TEST(AudioSetup, BandNormIsOneOverTheSpreadingWeightsReachingTheBand) {
-    EncoderPtr encoder(tavi::createAudioEncoder(44100, 2));
+    tavi::AudioEncoderPtr encoder(tavi::createAudioEncoder(44100, 2));
     ASSERT_NE(encoder, nullptr);
     // Band 0 sees w(0..7); band 24 sees w(-3..0).
     const float first =
