@@ -30,7 +30,9 @@ int defaultAnswer(uint32_t flags) {
     switch (flags & mb::ButtonMask) {
     case mb::OkCancel: return second ? AnswerCancel : AnswerOk;
     case mb::YesNo: return second ? AnswerNo : AnswerYes;
-    case mb::YesNoCancel: return second ? AnswerNo : AnswerYes;
+    case mb::YesNoCancel:
+        if (flags & mb::DefaultButton3) return AnswerCancel;
+        return second ? AnswerNo : AnswerYes;
     default: return AnswerOk;
     }
 }

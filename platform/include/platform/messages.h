@@ -23,6 +23,7 @@ inline constexpr uint32_t IconQuestion = 0x20;
 inline constexpr uint32_t IconWarning = 0x30;
 inline constexpr uint32_t IconInformation = 0x40;
 inline constexpr uint32_t DefaultButton2 = 0x100;
+inline constexpr uint32_t DefaultButton3 = 0x200;
 inline constexpr uint32_t ButtonMask = 0xF;
 }  // namespace mb
 
@@ -45,7 +46,8 @@ void installMessageBoxes(MessageBoxes *boxes);
 int showMessage(std::string_view text, std::string_view caption, uint32_t flags = mb::Ok);
 
 // The answer a box gives when nobody can answer it: Ok for an Ok box, the
-// second button when DefaultButton2 is set, else the first button.
+// second button when DefaultButton2 is set, the third (Cancel of a
+// Yes/No/Cancel box) when DefaultButton3 is set, else the first button.
 int defaultAnswer(uint32_t flags);
 
 // Terminal form: writes "caption: text" to stderr; asks on the terminal when

@@ -1,0 +1,18 @@
+/* qelutil: the utility library's exported interface, by family.
+ *
+ *   qelfile.h            buffered file access with bit-level reads and writes
+ *   qelutil_switches.h   command-line switches, tokens, strings and paths
+ *   qelutil_utilities.h  the allocator and small utilities
+ *   qelutil_status.h     the status window and the dialog window
+ *
+ * Memory from qelmalloc goes back through qelfree of this library. */
+#ifndef QELUTIL_H
+#define QELUTIL_H
+
+#include "qelapi.h"
+#include "qelfile.h"
+#include "qelutil_status.h"
+#include "qelutil_switches.h"
+#include "qelutil_utilities.h"
+
+#endif
