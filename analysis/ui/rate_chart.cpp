@@ -1,0 +1,167 @@
+#include "rate_chart.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QList>
+#include <QMouseEvent>
+#include <QPalette>
+#include <cmath>
+
+#include "colours.h"
+#include "value_labels.h"
+
+namespace qel::analysis {
+
+namespace {
+
+// Qt takes a point's size as its radius: 2.5 draws the 5-pixel points.
+constexpr qreal kPointSize = 2.5;
+
+QList<QPointF> ToQt(const std::vector<ChartPoint> &points) {
+    QList<QPointF> list;
+    list.reserve(qsizetype(points.size()));
+    for (const ChartPoint &p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+QLineSeries *MakeLineSeries(const QColor &colour, bool points) {
+    auto *series = new QLineSeries;
+    QPen pen(colour);
+    pen.setWidth(1);
+    series->setPen(pen);
+    series->setBrush(colour);
+    series->setColor(colour);
+    series->setPointsVisible(points);
+    series->setMarkerSize(kPointSize);
+    return series;
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... frames that leaves room for a label.
+double LabelStep(double frames, double pixels, double labelWidth) {
+    if (frames <= 0 || pixels <= 0) return 1;
+    const double minimum = labelWidth * frames / pixels;
+    for (double decade = 1;; decade *= 10)
+        for (double factor : {1.0, 2.0, 5.0})
+            if (decade * factor >= minimum) return decade * factor;
+}
+
+}  // namespace
+
+RateChart::RateChart(QWidget *parent) : QChartView(parent) {
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(QApplication::palette().color(QPalette::Button));
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setDropShadowEnabled(false);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    QFont font("Arial");
+    font.setPointSize(8);
+    chart->setTitleFont(font);
+    chart->setTitleBrush(Qt::black);
+
+    axisX_ = new QValueAxis;
+    axisY_ = new QValueAxis;
+    for (QValueAxis *axis : {axisX_, axisY_}) {
+        axis->setLabelFormat("%.0f");
+        axis->setLabelsFont(font);
+        axis->setTitleFont(font);
+        axis->setLabelsBrush(Qt::black);
+        axis->setTitleBrush(Qt::black);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setMinorTickCount(0);
+        axis->setGridLineVisible(false);
+        axis->setGridLinePen(QPen(Qt::black, 1, Qt::SolidLine));
+        axis->setLinePen(QPen(Qt::black, 1));
+    }
+    axisX_->setTitleText("Frames");
+    axisY_->setTitleText("Bytes Per Second");
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+
+    // The reference lines lie beneath the series: they are added first.
+    const QColor lineColours[4] = {colours::kLine1x, colours::kLine2x, colours::kLine4x,
+                                   colours::kLineDvd};
+    for (int i = 0; i < 4; ++i) lines_[i] = MakeLineSeries(lineColours[i], false);
+    average_ = MakeLineSeries(colours::kAverage, true);
+    perFrame_ = MakeLineSeries(colours::kAnimation, true);
+    keyFrames_ = new QScatterSeries;
+    keyFrames_->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
+    keyFrames_->setMarkerSize(7);  // a scatter point's size is its width: a 5-pixel diamond
+    keyFrames_->setColor(colours::kKeyFrame);
+    keyFrames_->setBorderColor(colours::kKeyFrame);
+
+    for (QXYSeries *series : {static_cast<QXYSeries *>(lines_[0]), static_cast<QXYSeries *>(lines_[1]),
+                              static_cast<QXYSeries *>(lines_[2]), static_cast<QXYSeries *>(lines_[3]),
+                              static_cast<QXYSeries *>(average_), static_cast<QXYSeries *>(perFrame_),
+                              static_cast<QXYSeries *>(keyFrames_)}) {
+        chart->addSeries(series);
+        series->attachAxis(axisX_);
+        series->attachAxis(axisY_);
+    }
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing, false);
+    setFrameShape(QFrame::NoFrame);
+
+    labels_ = new ValueLabels(chart, perFrame_, average_);
+    chart->scene()->addItem(labels_);
+    labels_->setVisible(false);
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        applyXTicks();
+        labels_->setRange(axisX_->min(), axisX_->max());
+    });
+}
+
+bool RateChart::valueLabelsVisible() const { return labels_->isVisible(); }
+
+void RateChart::apply(const AnalysisModel &model) {
+    const RateSeries &series = model.Series();
+    if (model.SeriesVersion() != seriesVersion_) {
+        seriesVersion_ = model.SeriesVersion();
+        perFrame_->replace(ToQt(series.PerFrame));
+        average_->replace(ToQt(series.Average));
+        keyFrames_->replace(ToQt(series.KeyFrames));
+        // Each line runs across every frame (and the half frame around a single one).
+        const double end = double(model.Index().FrameCount) + 1;
+        const double values[4] = {series.Lines.Rate1x, series.Lines.Rate2x, series.Lines.Rate4x,
+                                  series.Lines.RateDVD};
+        for (int i = 0; i < 4; ++i)
+            lines_[i]->replace(QList<QPointF>{{0, values[i]}, {end, values[i]}});
+    }
+    const ShownLines &shown = model.Lines();
+    lines_[0]->setVisible(shown.Line1x);
+    lines_[1]->setVisible(shown.Line2x);
+    lines_[2]->setVisible(shown.Line4x);
+    lines_[3]->setVisible(shown.LineDVD);
+    average_->setVisible(model.AverageVisible());
+
+    const ChartView &view = model.View();
+    axisX_->setRange(view.ShownMin(), view.ShownMax());
+    const YAxisRange y = model.YRange();
+    axisY_->setTickInterval(y.Step);
+    axisY_->setRange(0, y.Maximum);
+    axisY_->setTitleText(QString::fromUtf8(model.YAxisTitle().data(),
+                                           qsizetype(model.YAxisTitle().size())));
+    for (QValueAxis *axis : {axisX_, axisY_}) axis->setGridLineVisible(model.GridVisible());
+    chart()->setTitle(QString::fromLocal8Bit(model.ChartTitle()));
+
+    labels_->setVisible(model.ValuesVisible());
+    labels_->setRange(view.ShownMin(), view.ShownMax());
+    applyXTicks();
+}
+
+void RateChart::applyXTicks() {
+    const QFontMetrics metrics(axisX_->labelsFont());
+    const double labelWidth = metrics.horizontalAdvance(QString::number(qint64(axisX_->max()))) + 12;
+    axisX_->setTickInterval(
+        LabelStep(axisX_->max() - axisX_->min(), chart()->plotArea().width(), labelWidth));
+}
+
+void RateChart::mouseDoubleClickEvent(QMouseEvent *event) {
+    emit doubleClicked(event->position().x());
+    event->accept();
+}
+
+}  // namespace qel::analysis
