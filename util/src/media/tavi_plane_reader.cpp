@@ -46,8 +46,11 @@ private:
         return false;
     }
     bool failAt(const std::string &what) {
-        return fail("block row " + std::to_string(row_) + ", column " + std::to_string(column_) +
-                    ": " + what);
+        const std::string where =
+            "block row " + std::to_string(row_) + ", column " + std::to_string(column_);
+        // Values run short after the data has ended: say so rather than blame the values.
+        if (in_.exhausted()) return fail("plane data ends early, in " + where);
+        return fail(where + ": " + what);
     }
     bool take(Bundle b, int &value) {
         return bundles_[b].take(value) ||
@@ -93,6 +96,9 @@ PlaneReadResult PlaneReader::run() {
             if (!b.readChunkIfNeeded(in_, error_))
                 return done(fail("block row " + std::to_string(row_) + ": " + error_));
         }
+        if (in_.exhausted())
+            return done(
+                fail("plane data ends early, in the chunks of block row " + std::to_string(row_)));
         if (!readRow(startedAbove, startedHere)) return done(false);
         if (in_.exhausted())
             return done(fail("plane data ends early, in block row " + std::to_string(row_)));
