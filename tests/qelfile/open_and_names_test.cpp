@@ -8,17 +8,6 @@
 namespace qel::test {
 namespace {
 
-// A valid path of exactly `length` characters: "./" steps lead to the file.
-std::string pathOfLength(const ScratchDir &dir, size_t length) {
-    std::string prefix = dir.dir().string() + "/";
-    const std::string name = "f";
-    std::string steps;
-    while (prefix.size() + steps.size() + name.size() + 2 <= length) steps += "./";
-    std::string path = prefix + steps + name;
-    path.insert(prefix.size(), length - path.size(), '/');  // pad with extra separators
-    return path;
-}
-
 TEST(Open, RefusesBadArguments) {
     ScratchDir dir;
     writeBytes(dir.path("x"), "x");
@@ -35,7 +24,7 @@ TEST(Open, RefusesBadArguments) {
 
 TEST(Open, NamesUpToThePathLimitAreKeptWholeLongerOnesRefused) {
     ScratchDir dir;
-    const std::string longest = pathOfLength(dir, QEL_PATH_MAX - 1);
+    const std::string longest = dir.pathOfLength(QEL_PATH_MAX - 1);
     ASSERT_EQ(longest.size(), QEL_PATH_MAX - 1u);
     {
         File f = createFile(longest, 16);
@@ -45,7 +34,7 @@ TEST(Open, NamesUpToThePathLimitAreKeptWholeLongerOnesRefused) {
         EXPECT_EQ(std::string(copy.data()), longest);
     }
     EXPECT_EQ(qelfilesize(longest.c_str()), 0u);
-    const std::string tooLong = pathOfLength(dir, QEL_PATH_MAX);
+    const std::string tooLong = dir.pathOfLength(QEL_PATH_MAX);
     EXPECT_EQ(QELFileCreate(16, tooLong.c_str()), nullptr);
     EXPECT_EQ(QELFileOpen(16, tooLong.c_str(), QELFILE_READ), nullptr);
 }

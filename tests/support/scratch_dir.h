@@ -37,6 +37,17 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
 
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
+
+    // A valid path of exactly `length` characters naming the file "f" in this
+    // folder: "./" steps and doubled separators make up the length.
+    std::string pathOfLength(size_t length) const {
+        const std::string prefix = dir_.string() + "/";
+        std::string steps;
+        while (prefix.size() + steps.size() + 3 <= length) steps += "./";
+        std::string p = prefix + steps + "f";
+        p.insert(prefix.size(), length - p.size(), '/');
+        return p;
+    }
     const std::filesystem::path &dir() const { return dir_; }
 
 private:

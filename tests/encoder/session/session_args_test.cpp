@@ -146,22 +146,11 @@ TEST(SessionArgs, ArgumentsNoFileCanHoldAreRefusedWithoutLeavingAFile) {
     }
 }
 
-// A path of exactly `length` characters inside dir ("./" steps and doubled
-// separators lead to the file "f").
-std::string pathOfLength(const ScratchDir &dir, size_t length) {
-    const std::string prefix = dir.dir().string() + "/";
-    std::string steps;
-    while (prefix.size() + steps.size() + 3 <= length) steps += "./";
-    std::string path = prefix + steps + "f";
-    path.insert(prefix.size(), length - path.size(), '/');
-    return path;
-}
-
 TEST(SessionArgs, OutputNamesUpToThePathLimitWorkLongerOnesAreRefused) {
     ScratchDir dir;
     CallbackLog log;
     const size_t longest = QEL_PATH_MAX - 1 - 4;  // the temporary name adds ".tmp"
-    const std::string name = pathOfLength(dir, longest);
+    const std::string name = dir.pathOfLength(longest);
     TaviMakeSession *s = openSession(name);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(std::string(s->tempName), name + ".tmp");
@@ -169,7 +158,7 @@ TEST(SessionArgs, OutputNamesUpToThePathLimitWorkLongerOnesAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(dir.path("f")));
     EXPECT_TRUE(log.errors().empty());
 
-    EXPECT_EQ(openSession(pathOfLength(dir, longest + 1)), nullptr);
+    EXPECT_EQ(openSession(dir.pathOfLength(longest + 1)), nullptr);
     EXPECT_EQ(log.errors(), std::vector<std::string>{"The output file name is too long: at most "
                                                      "4091 characters fit."});
     EXPECT_FALSE(std::filesystem::exists(dir.path("f.tmp")));
