@@ -42,8 +42,9 @@ void *allocateReserved(uint64_t headSize);
 
 // Bytes reserved for each compressed plane (yOut ... alphaOut) of a plane of
 // planeBytes pixels: room for any plane bitstream, well above planeBytes x 11 / 10.
+// The plane encoder keeps its output within it.
 constexpr uint64_t planeOutputCapacity(uint64_t planeBytes) {
-    return planeBytes * 2 + 4096;
+    return planeBytes > (UINT64_MAX - 4096) / 2 ? UINT64_MAX : planeBytes * 2 + 4096;
 }
 
 // Milliseconds of a monotonic clock, wrapping at 32 bits (nextFlushTime).

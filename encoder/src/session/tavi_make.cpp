@@ -20,6 +20,13 @@ constexpr uint64_t roundUp8(uint64_t n) {
     return (n + 7) & ~uint64_t{7};
 }
 
+// a x b, or all ones when the product does not fit 64 bits (the allocator
+// refuses that size).
+uint64_t product(uint64_t a, uint64_t b) {
+    uint64_t result = 0;
+    return __builtin_mul_overflow(a, b, &result) ? UINT64_MAX : result;
+}
+
 template <typename... Args>
 std::string format(const char *pattern, Args... args) {
     char text[256];
@@ -63,7 +70,8 @@ void reserveSessionBuffers(TaviMakeSession &s, uint64_t storedWidth, uint64_t st
     const uint64_t yWidth = roundUp8(storedWidth), yHeight = roundUp8(storedHeight);
     const uint64_t cWidth = roundUp8((storedWidth + 1) / 2);
     const uint64_t cHeight = roundUp8((storedHeight + 1) / 2);
-    const uint64_t ySize = yWidth * yHeight, cSize = cWidth * cHeight;
+    const uint64_t ySize = product(yWidth, yHeight), cSize = product(cWidth, cHeight);
+    const uint64_t rgbaSize = product(product(storedWidth, storedHeight), 4);
     const uint64_t indexBytes = (uint64_t{s.totalFrames} + 1) * 4;
     reserveBuffer(s.frameOffsets, indexBytes);
     reserveBuffer(s.frameErrors, indexBytes);
@@ -87,8 +95,8 @@ void reserveSessionBuffers(TaviMakeSession &s, uint64_t storedWidth, uint64_t st
     reserveBuffer(s.crOut, planeOutputCapacity(cSize));
     reserveBuffer(s.cbOut, planeOutputCapacity(cSize));
     reserveBuffer(s.alphaOut, planeOutputCapacity(ySize));
-    reserveBuffer(s.rgbaScratch[0], storedWidth * storedHeight * 4);
-    reserveBuffer(s.rgbaScratch[1], storedWidth * storedHeight * 4);
+    reserveBuffer(s.rgbaScratch[0], rgbaSize);
+    reserveBuffer(s.rgbaScratch[1], rgbaSize);
     reserveBuffer(s.audioTracks, uint64_t{s.audioTrackCount} * sizeof(TaviAudioTrack));
 }
 

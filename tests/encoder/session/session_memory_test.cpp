@@ -109,15 +109,18 @@ TEST(SessionMemory, ReservationsOfDifferentThreadsStayApart) {
 }
 
 TEST(SessionMemory, BlocksLargerThanTheAllocatorServesAreRefused) {
-    ScratchDir dir;
-    CallbackLog log;
-    SessionArgs args;
-    args.width = 40000;
-    args.height = 40000;
-    EXPECT_EQ(openSession(dir.path("big.tav"), args), nullptr);
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"Out of memory!"});
-    EXPECT_EQ(log.messages[0].record, nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.dir()));
+    for (uint32_t side : {40000u, 0xFFFFFFFFu}) {  // 6 GB of planes; sizes past 64 bits
+        SCOPED_TRACE(side);
+        ScratchDir dir;
+        CallbackLog log;
+        SessionArgs args;
+        args.width = side;
+        args.height = side;
+        EXPECT_EQ(openSession(dir.path("big.tav"), args), nullptr);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{"Out of memory!"});
+        EXPECT_EQ(log.messages[0].record, nullptr);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.dir()));
+    }
 }
 
 }  // namespace
