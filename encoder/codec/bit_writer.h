@@ -68,14 +68,4 @@ private:
     bool overflowed_ = false;
 };
 
-// Stands in for a BitWriter where only the length of a coding is wanted.
-class BitCounter {
-public:
-    void put(uint32_t, unsigned n) { bits_ += n; }
-    uint64_t bitCount() const { return bits_; }
-
-private:
-    uint64_t bits_ = 0;
-};
-
 }  // namespace tavi::codec

@@ -10,8 +10,7 @@
 namespace tavi::codec {
 namespace {
 
-template <class Sink>
-void code(Sink &out, const int16_t coefs[64]) {
+void code(BitWriter &out, const int16_t coefs[64]) {
     uint8_t m[64];
     uint16_t magnitude[64];
     unsigned top = 0;
@@ -40,16 +39,60 @@ void code(Sink &out, const int16_t coefs[64]) {
     }
 }
 
+// Bits an entry asks from level `from` down until it opens at `level` (the
+// 1 included), or down to level 1 when it never opens; nothing when it only
+// becomes visible after the last level.
+inline unsigned span(unsigned from, unsigned level) {
+    return from == 0 ? 0 : level != 0 ? from - level + 1 : from;
+}
+
+// Bits of coding four coefficients when their group opens at level j: a bit
+// each, then the value of those at level j; the others wait at the front
+// from level j-1 and send their value when they open.
+inline unsigned fourBits(const uint8_t *m, unsigned j) {
+    unsigned bits = 0;
+    for (int k = 0; k < 4; ++k) bits += 1 + (m[k] == j ? j : span(j - 1, m[k]) + m[k]);
+    return bits;
+}
+
+inline unsigned maxOf(const uint8_t *m, int n) {
+    return *std::max_element(m, m + n);
+}
+
 }  // namespace
 
 void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
     code(out, coefs);
 }
 
+// The same count as the coding's walk, entry by entry: the candidate lists
+// ask it for every quantiser of every block.
 uint32_t coefficientBits(const int16_t coefs[64]) {
-    BitCounter counter;
-    code(counter, coefs);
-    return static_cast<uint32_t>(counter.bitCount());
+    uint8_t m[64];
+    unsigned top = 0;
+    m[0] = 0;
+    for (int k = 1; k < 64; ++k) {
+        m[k] = static_cast<uint8_t>(
+            bitLength(static_cast<uint32_t>(std::abs(coefs[kCoefficientScan[k]]))));
+        if (m[k] > top) top = m[k];
+    }
+    unsigned bits = 4;
+    for (int k = 1; k <= 3; ++k) bits += span(top, m[k]) + m[k];
+    for (int start : {4, 24, 44}) {
+        const unsigned twenty = maxOf(m + start, 20);
+        bits += span(top, twenty);
+        if (twenty == 0) continue;
+        bits += fourBits(m + start, twenty);
+        const unsigned sixteen = maxOf(m + start + 4, 16);
+        bits += span(twenty, sixteen);
+        if (sixteen == 0) continue;
+        for (int g = start + 4; g < start + 20; g += 4) {
+            const unsigned four = maxOf(m + g, 4);
+            bits += span(sixteen, four);
+            if (four != 0) bits += fourBits(m + g, four);
+        }
+    }
+    return bits;
 }
 
 }  // namespace tavi::codec

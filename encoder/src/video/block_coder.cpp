@@ -3,6 +3,7 @@
 #include <new>
 
 #include "codec/bit_writer.h"
+#include "codec/plane_limits.h"
 #include "video/bundle_report.h"
 #include "video/plane_bundles.h"
 #include "video/plane_gather.h"
@@ -100,7 +101,9 @@ void reportTotals(const PlaneBundles &b, TaviPlaneStats &stats) {
 uint32_t encodePlane(uint8_t *recon, uint8_t *out, uint32_t outCapacity, ScratchPool &pool,
                      const BlockRecord *records, const uint8_t *source, const uint8_t *reference,
                      uint32_t width, uint32_t height, bool key, TaviPlaneStats *stats) {
-    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0) return 0;
+    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0 ||
+        width > codec::kMaxPlaneSide || height > codec::kMaxPlaneSide)
+        return 0;
     const uint32_t columns = width / 8, rows = height / 8;
     const size_t mark = pool.mark();
     struct Release {

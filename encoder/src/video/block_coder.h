@@ -17,7 +17,8 @@ inline constexpr const char *kUnknownBlockType = "Unknown block type.";
 inline constexpr const char *kInvalidBlockRecord = "Invalid block record.";
 inline constexpr const char *kTaviErrorCaption = "Tavi Error";
 
-// Codes the plane source (width x height, both multiples of 8, stride width)
+// Codes the plane source (width x height, both multiples of 8 and at most
+// codec::kMaxPlaneSide, stride width)
 // with the chosen codings of its low block records (raster order) into out,
 // which has room for outCapacity bytes, and writes the reconstruction to
 // recon (stride width). reference is the previous reconstruction, read by

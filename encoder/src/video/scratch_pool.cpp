@@ -11,6 +11,7 @@ void *ScratchPool::take(size_t size) {
     }
     uint8_t *block = base_ + used_ + skip;
     used_ += skip + size;
+    if (used_ > peak_) peak_ = used_;
     return block;
 }
 

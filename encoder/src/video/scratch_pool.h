@@ -22,6 +22,8 @@ public:
     }
 
     size_t used() const { return used_; }
+    // The most that was in use at once.
+    size_t peak() const { return peak_; }
     size_t capacity() const { return size_; }
     size_t failures() const { return failures_; }
 
@@ -33,6 +35,7 @@ private:
     uint8_t *base_;
     size_t size_;
     size_t used_ = 0;
+    size_t peak_ = 0;
     size_t failures_ = 0;
 };
 

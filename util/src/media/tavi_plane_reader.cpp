@@ -6,6 +6,7 @@
 
 #include "codec/bit_reader.h"
 #include "codec/dct.h"
+#include "codec/plane_limits.h"
 #include "codec/residue_coding.h"
 #include "codec/scans.h"
 #include "media/tavi_bundle_reader.h"
@@ -260,10 +261,12 @@ bool PlaneReader::readPattern(uint8_t *dst, ptrdiff_t stride) {
 
 PlaneReadResult readPlane(const uint8_t *data, size_t size, uint32_t width, uint32_t height,
                           bool key, const uint8_t *previous, uint8_t *picture) {
-    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0) {
+    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0 ||
+        width > tavi::codec::kMaxPlaneSide || height > tavi::codec::kMaxPlaneSide) {
         PlaneReadResult result;
         result.error = "plane size " + std::to_string(width) + "x" + std::to_string(height) +
-                       " is not a whole number of 8x8 blocks";
+                       " is not a whole number of 8x8 blocks of at most " +
+                       std::to_string(tavi::codec::kMaxPlaneSide) + " pixels a side";
         return result;
     }
     if (picture == nullptr || (data == nullptr && size > 0)) {

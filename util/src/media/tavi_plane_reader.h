@@ -17,11 +17,10 @@ struct PlaneReadResult {
 };
 
 // Decodes the plane bitstream data (size bytes) of a width x height plane
-// (both multiples of 8) into picture (stride width). previous is the
-// picture decoded for the previous frame (stride width); it may be null,
-// and then, as in a key frame, no block may refer to it. Never reads or
-// writes outside the given buffers; on failure picture holds whatever was
-// decoded before the fault.
+// (both multiples of 8, at most tavi::codec::kMaxPlaneSide) into picture (stride width). previous
+// is the picture decoded for the previous frame (stride width); it may be null, and then, as in a
+// key frame, no block may refer to it. Never reads or writes outside the given buffers; on failure
+// picture holds whatever was decoded before the fault.
 PlaneReadResult readPlane(const uint8_t *data, size_t size, uint32_t width, uint32_t height,
                           bool key, const uint8_t *previous, uint8_t *picture);
 
