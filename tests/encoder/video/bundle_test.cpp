@@ -82,6 +82,19 @@ TEST_F(BundleTest, TypesRepeatWithRepeatCodes) {
     }
 }
 
+// The statistics count a repeat as the repeat codes a chunk will send: 200
+// fives are one 5, then 199 repeats = six codes 15, one 12 and three 5s.
+TEST_F(BundleTest, TypeStatisticsCountRepeatCodes) {
+    Bundle &b = make(BundleCoding::kTypes, 1600, 4, 1, false);
+    for (int i = 0; i < 200; ++i) b.putType(5);
+    b.endRow();
+    firstChunk();
+    const PrefixCode &c = b.code();
+    EXPECT_LT(c.length[15], c.length[1]);  // 1 is never used
+    EXPECT_LE(c.length[15], c.length[5]);
+    EXPECT_LE(c.length[5], c.length[1]);
+}
+
 TEST_F(BundleTest, TypesLeadingZerosAndChangesOfValue) {
     Bundle &b = make(BundleCoding::kTypes, 800, 4, 1, false);
     for (unsigned t : {0u, 0u, 7u, 7u, 3u, 0u}) b.putType(t);
