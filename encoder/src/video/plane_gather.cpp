@@ -56,6 +56,15 @@ private:
         bundle(kYOffsets).putOffset(r.motionY);
     }
     void append(SideStringId list, SideString &side);
+    // The quantised DC to its bundle; the coefficient coding and the
+    // quantiser level to the side string.
+    void sendTransformed(BundleId dc, SideStringId list, const int16_t quantised[64], unsigned q);
+    // source - prediction per pixel, modulo 256, as signed bytes.
+    void difference(const uint8_t *src, const uint8_t *pred, int8_t diff[64]) const {
+        for (int i = 0; i < 64; ++i)
+            diff[i] = static_cast<int8_t>(src[(i / 8) * stride_ + i % 8] -
+                                          pred[(i / 8) * stride_ + i % 8]);
+    }
 
     // Codes the 8x8 block at (x, y) as its record says; false when the
     // record cannot be coded as it stands.
@@ -215,6 +224,15 @@ void PlaneGatherer::append(SideStringId list, SideString &side) {
     if (side.bits.overflowed() || !b_.side[list].append(pool_, side.words, nbits)) failed_ = true;
 }
 
+void PlaneGatherer::sendTransformed(BundleId dc, SideStringId list, const int16_t quantised[64],
+                                    unsigned q) {
+    bundle(dc).putDC(quantised[0]);
+    SideString side;
+    codec::codeCoefficients(side.bits, quantised);
+    side.bits.put(q, 4);
+    append(list, side);
+}
+
 // The pixels in the order of the run scan, flattened within the tolerance
 // and cut into runs: each run sends its length - 1 and a flag (1: repeat run,
 // one colour; 0: literal run, a colour per pixel).
@@ -245,8 +263,7 @@ void PlaneGatherer::codeRun(const uint8_t *src, ptrdiff_t ss, uint8_t *dst, ptrd
     use.runs = static_cast<uint8_t>(cut.count);
 }
 
-// Transform, quantise with Q_I; the DC goes to its bundle, the coefficient
-// coding and the quantiser level to the side string.
+// Transform, quantise with Q_I, send, and transform back.
 void PlaneGatherer::codeIntra(const uint8_t *src, ptrdiff_t ss, uint8_t *dst, ptrdiff_t ds,
                               uint32_t param) {
     const unsigned q = param & 15;
@@ -254,11 +271,7 @@ void PlaneGatherer::codeIntra(const uint8_t *src, ptrdiff_t ss, uint8_t *dst, pt
     int16_t quantised[64];
     codec::forwardDCT(src, ss, coefs);
     codec::quantiseIntra(coefs, q, quantised);
-    bundle(kDCIntra).putDC(quantised[0]);
-    SideString side;
-    codec::codeCoefficients(side.bits, quantised);
-    side.bits.put(q, 4);
-    append(kIntraCoefs, side);
+    sendTransformed(kDCIntra, kIntraCoefs, quantised, q);
     codec::inverseDCTIntra(dst, ds, quantised, q);
 }
 
@@ -289,9 +302,7 @@ void PlaneGatherer::codeResidue(const BlockRecord &r, const uint8_t *src, uint8_
                                 uint32_t y) {
     const uint8_t *pred = displaced(r, x, y);
     int8_t diff[64];
-    for (int i = 0; i < 64; ++i)
-        diff[i] =
-            static_cast<int8_t>(src[(i / 8) * stride_ + i % 8] - pred[(i / 8) * stride_ + i % 8]);
+    difference(src, pred, diff);
 
     SideString coding;
     if (codec::codeResidue(coding.bits, diff) == 0) {
@@ -325,18 +336,12 @@ void PlaneGatherer::codeInter(const BlockRecord &r, const uint8_t *src, uint8_t 
     const unsigned q = static_cast<unsigned>(r.param) & 15;
     const uint8_t *pred = displaced(r, x, y);
     int8_t diff[64];
-    for (int i = 0; i < 64; ++i)
-        diff[i] =
-            static_cast<int8_t>(src[(i / 8) * stride_ + i % 8] - pred[(i / 8) * stride_ + i % 8]);
+    difference(src, pred, diff);
     int32_t coefs[64];
     int16_t quantised[64];
     codec::forwardDCT(diff, 8, coefs);
     codec::quantiseInter(coefs, q, quantised);
-    bundle(kDCInter).putDC(quantised[0]);
-    SideString side;
-    codec::codeCoefficients(side.bits, quantised);
-    side.bits.put(q, 4);
-    append(kInterCoefs, side);
+    sendTransformed(kDCInter, kInterCoefs, quantised, q);
     codec::inverseDCTInter(dst, stride_, pred, stride_, quantised, q);
     putOffsets(r);
 }
