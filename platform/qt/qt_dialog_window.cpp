@@ -70,6 +70,7 @@ private:
             });
             widget = button;
         }
+        widget->setObjectName(QStringLiteral("item%1").arg(item.id));
         widget->setGeometry(item.x, item.y, item.width, item.height);
         items_[item.id] = widget;
     }

@@ -1,5 +1,6 @@
 // The status window on a terminal: the caption and detail once, then each
-// new first line (rewritten in place on a terminal, one per line otherwise).
+// new first line whenever events are handled (rewritten in place on a
+// terminal, one per line otherwise).
 #include <string>
 
 #include "platform/terminal_windows.h"
@@ -33,37 +34,41 @@ public:
     void show() override {
         if (shown_) return;
         shown_ = true;
+        pending_ = false;  // the line before showing ("Loading...") is replaced at once
         std::fprintf(io_.out, "%s - %s\n", title_.c_str(), detail_.c_str());
-        if (!line_.empty()) printLine();
+        std::fflush(io_.out);
     }
 
     void setStatusLine(std::string_view text) override {
-        if (text == line_ && printed_) return;
+        if (text == line_) return;
         line_ = text;
-        printed_ = false;
-        if (shown_) printLine();
+        pending_ = true;  // printed when events are handled
     }
 
     void setButtonText(std::string_view text) override { button_ = text; }
     void activate() override {}
 
     void beforeMessage() override {
-        if (lineOpen_) std::fputc('\n', io_.out);
-        lineOpen_ = false;
-        std::fflush(io_.out);
+        // A line still waiting is what the message box is about to say.
+        pending_ = false;
+        endLine();
     }
 
-    void processEvents() override {}
+    void processEvents() override {
+        if (shown_ && pending_) printLine();
+    }
 
     void waitForUser() override {
         if (!events_) return;
-        beforeMessage();
+        processEvents();
+        endLine();
         if (io_.inIsTerminal) terminal::awaitEnter(io_.in, io_.out, button_);
         events_->buttonPressed();
     }
 
     void destroy() override {
-        beforeMessage();
+        processEvents();
+        endLine();
         unregisterWindow(handle_);
         events_ = nullptr;
         shown_ = false;
@@ -78,14 +83,20 @@ private:
             std::fprintf(io_.out, "  %s\n", line_.c_str());
         }
         std::fflush(io_.out);
-        printed_ = true;
+        pending_ = false;
+    }
+
+    void endLine() {
+        if (lineOpen_) std::fputc('\n', io_.out);
+        lineOpen_ = false;
+        std::fflush(io_.out);
     }
 
     TerminalStreams io_;
     Events *events_ = nullptr;
     WindowHandle handle_ = 0;
     std::string title_, detail_, line_, button_ = "&Cancel";
-    bool shown_ = false, printed_ = false, lineOpen_ = false;
+    bool shown_ = false, pending_ = false, lineOpen_ = false;
 };
 
 }  // namespace

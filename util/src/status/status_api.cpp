@@ -2,12 +2,16 @@
 #include "qelutil_status.h"
 #include "status/status_session.h"
 
+qel::util::StatusSession &qel::util::statusSession() {
+    // Never destroyed: its window may outlive the toolkit at exit.
+    static auto *instance = new StatusSession;
+    return *instance;
+}
+
 namespace {
 
 qel::util::StatusSession &session() {
-    // Never destroyed: its window may outlive the toolkit at exit.
-    static auto *instance = new qel::util::StatusSession;
-    return *instance;
+    return qel::util::statusSession();
 }
 
 qel::util::StatusSession &initialisedSession() {

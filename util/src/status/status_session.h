@@ -85,4 +85,7 @@ private:
     std::string detailLine_;
 };
 
+// The process's status session, the one the Status functions work on.
+StatusSession &statusSession();
+
 }  // namespace qel::util
