@@ -10,7 +10,7 @@
 namespace tavi::codec {
 namespace {
 
-TEST(BitWriter, FillsLittleEndianWordsFromTheLowestBit) {
+TEST(CodecBitWriter, FillsLittleEndianWordsFromTheLowestBit) {
     uint8_t out[8] = {};
     BitWriter w(out, sizeof out);
     w.put(1, 1);
@@ -25,7 +25,7 @@ TEST(BitWriter, FillsLittleEndianWordsFromTheLowestBit) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], static_cast<uint8_t>(expected >> (8 * i))) << i;
 }
 
-TEST(BitWriter, NeverWritesBeyondItsRoom) {
+TEST(CodecBitWriter, NeverWritesBeyondItsRoom) {
     uint8_t out[12];
     std::fill(out, out + 12, 0xEE);
     BitWriter w(out, 6);  // room for one whole word only
@@ -35,7 +35,7 @@ TEST(BitWriter, NeverWritesBeyondItsRoom) {
     for (int i = 4; i < 12; ++i) EXPECT_EQ(out[i], 0xEE) << i;
 }
 
-TEST(BitReader, ReadsBackWhatWasWritten) {
+TEST(CodecBitReader, ReadsBackWhatWasWritten) {
     std::mt19937 rng(1);
     std::vector<std::pair<uint32_t, unsigned>> fields;
     std::vector<uint8_t> out(4096);
@@ -58,7 +58,7 @@ TEST(BitReader, ReadsBackWhatWasWritten) {
     EXPECT_EQ(r.wordAlignedBytes(), w.bytes());
 }
 
-TEST(BitReader, PastTheEndGivesZerosAndSaysSo) {
+TEST(CodecBitReader, PastTheEndGivesZerosAndSaysSo) {
     const uint8_t data[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x01};  // not a whole number of words
     BitReader r(data, sizeof data);
     EXPECT_EQ(r.read(32), 0xFFFFFFFFu);

@@ -54,7 +54,7 @@ TEST(PrefixTrees, AreCompletePrefixCodes) {
     }
 }
 
-TEST(Scans, ArePermutationsAndTheCoefficientScanKeepsPairs) {
+TEST(VideoScans, ArePermutationsAndTheCoefficientScanKeepsPairs) {
     const auto isPermutation = [](const uint8_t *scan) {
         uint8_t sorted[64];
         std::copy(scan, scan + 64, sorted);

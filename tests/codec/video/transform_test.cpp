@@ -12,7 +12,7 @@
 namespace tavi::codec {
 namespace {
 
-TEST(Transform, FlatBlockHasOnlyADC) {
+TEST(VideoTransform, FlatBlockHasOnlyADC) {
     uint8_t block[64];
     std::fill(block, block + 64, 255);
     int32_t coefs[64];
@@ -28,7 +28,7 @@ TEST(Transform, FlatBlockHasOnlyADC) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(back[i], 255) << i;
 }
 
-TEST(Transform, InterDCIsClampedToTheSmallestSendableValue) {
+TEST(VideoTransform, InterDCIsClampedToTheSmallestSendableValue) {
     int8_t diff[64];
     std::fill(diff, diff + 64, -128);
     int32_t coefs[64];
@@ -49,7 +49,7 @@ int wrappedDistance(int a, int b) {
     return std::min(d, 256 - d);
 }
 
-TEST(Transform, RoundTripAtTheFinestQuantiserIsClose) {
+TEST(VideoTransform, RoundTripAtTheFinestQuantiserIsClose) {
     std::mt19937 rng(42);
     for (int round = 0; round < 500; ++round) {
         uint8_t block[80];  // stride 10
@@ -79,7 +79,7 @@ TEST(Transform, RoundTripAtTheFinestQuantiserIsClose) {
     }
 }
 
-TEST(Transform, CoarserQuantisersGiveSmallerCoefficients) {
+TEST(VideoTransform, CoarserQuantisersGiveSmallerCoefficients) {
     std::mt19937 rng(8);
     uint8_t block[64];
     for (uint8_t &p : block) p = static_cast<uint8_t>(rng());
@@ -96,7 +96,7 @@ TEST(Transform, CoarserQuantisersGiveSmallerCoefficients) {
     }
 }
 
-TEST(Transform, InverseWrapsInsteadOfClamping) {
+TEST(VideoTransform, InverseWrapsInsteadOfClamping) {
     int16_t coefs[64] = {};
     uint8_t out[64];
     coefs[0] = 2047;  // d0 = 2047 * 2883584 >> 11 = 2882177; (d0 + 127) >> 8 = 11258
@@ -117,7 +117,7 @@ TEST(Transform, InverseWrapsInsteadOfClamping) {
 // Coefficients in the first row only: every column is DC-only and takes the
 // shortcut, so all eight rows come out equal. Coefficients in the first
 // column only: that column runs the full butterfly and every row is flat.
-TEST(Transform, SeparableBlocksStaySeparable) {
+TEST(VideoTransform, SeparableBlocksStaySeparable) {
     std::mt19937 rng(17);
     for (int round = 0; round < 200; ++round) {
         int16_t rowOnly[64] = {}, columnOnly[64] = {};
