@@ -50,10 +50,13 @@ function(qel_gtest name)
       "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       ${ARG_ENV})
+  # The tests run under "cmake -E env": a list handed to gtest_discover_tests
+  # as PROPERTIES ENVIRONMENT keeps only its first variable.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    PROPERTIES TIMEOUT 600)
 endfunction()
 
 # qel_benchmark(name [LIBS lib...])
