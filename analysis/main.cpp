@@ -1,6 +1,7 @@
 // QELAna: the data-rate chart of one Tavi or Zarvel video.
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +63,8 @@ int RunWindow(int argc, char **argv) {
     {
         qel::analysis::AnalysisWindow window(qel::platform::currentProgramDirectory());
         if (window.loadFile(options.file)) {
+            if (const QScreen *screen = window.screen())  // centred on the screen
+                window.move(screen->availableGeometry().center() - window.rect().center());
             window.show();
             status = app.exec();
         }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 #include "colours.h"
@@ -18,11 +19,25 @@ namespace {
 // Qt takes a point's size as its radius: 2.5 draws the 5-pixel points.
 constexpr qreal kPointSize = 2.5;
 
-QList<QPointF> ToQt(const std::vector<ChartPoint> &points) {
+// The points from index from up to (not including) to.
+QList<QPointF> ToQt(const std::vector<ChartPoint> &points, size_t from, size_t to) {
     QList<QPointF> list;
-    list.reserve(qsizetype(points.size()));
-    for (const ChartPoint &p : points) list.append(QPointF(p.x, p.y));
+    list.reserve(qsizetype(to - from));
+    for (size_t i = from; i < to; ++i) list.append(QPointF(points[i].x, points[i].y));
     return list;
+}
+
+// The indexes of the points (sorted by x) from first to last, widened by
+// widen points on each side.
+std::pair<size_t, size_t> Visible(const std::vector<ChartPoint> &points, double first,
+                                  double last, size_t widen) {
+    const auto from = std::lower_bound(points.begin(), points.end(), first,
+                                       [](const ChartPoint &p, double x) { return p.x < x; });
+    const auto to = std::upper_bound(points.begin(), points.end(), last,
+                                     [](double x, const ChartPoint &p) { return x < p.x; });
+    const size_t begin = size_t(from - points.begin());
+    const size_t end = size_t(to - points.begin());
+    return {begin > widen ? begin - widen : 0, std::min(end + widen, points.size())};
 }
 
 QLineSeries *MakeLineSeries(const QColor &colour, bool points) {
@@ -118,11 +133,20 @@ bool RateChart::valueLabelsVisible() const { return labels_->isVisible(); }
 
 void RateChart::apply(const AnalysisModel &model) {
     const RateSeries &series = model.Series();
-    if (model.SeriesVersion() != seriesVersion_) {
+    const ChartView &view = model.View();
+    const bool newSeries = model.SeriesVersion() != seriesVersion_;
+    // The chart holds only the visible points (and one beyond each edge, so
+    // the lines run to the edges): drawing costs the same for any file length.
+    const auto points = Visible(series.PerFrame, view.ShownMin(), view.ShownMax(), 1);
+    if (newSeries || points != shownPoints_) {
+        shownPoints_ = points;
+        perFrame_->replace(ToQt(series.PerFrame, points.first, points.second));
+        average_->replace(ToQt(series.Average, points.first, points.second));
+        const auto marks = Visible(series.KeyFrames, view.ShownMin(), view.ShownMax(), 0);
+        keyFrames_->replace(ToQt(series.KeyFrames, marks.first, marks.second));
+    }
+    if (newSeries) {
         seriesVersion_ = model.SeriesVersion();
-        perFrame_->replace(ToQt(series.PerFrame));
-        average_->replace(ToQt(series.Average));
-        keyFrames_->replace(ToQt(series.KeyFrames));
         // Each line runs across every frame (and the half frame around a single one).
         const double end = double(model.Index().FrameCount) + 1;
         const double values[4] = {series.Lines.Rate1x, series.Lines.Rate2x, series.Lines.Rate4x,
@@ -137,7 +161,6 @@ void RateChart::apply(const AnalysisModel &model) {
     lines_[3]->setVisible(shown.LineDVD);
     average_->setVisible(model.AverageVisible());
 
-    const ChartView &view = model.View();
     axisX_->setRange(view.ShownMin(), view.ShownMax());
     const YAxisRange y = model.YRange();
     axisY_->setTickInterval(y.Step);

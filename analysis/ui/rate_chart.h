@@ -7,6 +7,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <cstdint>
+#include <utility>
 
 #include "model/analysis_model.h"
 
@@ -51,6 +52,7 @@ private:
     QValueAxis *axisY_;
     ValueLabels *labels_;
     uint64_t seriesVersion_ = 0;
+    std::pair<size_t, size_t> shownPoints_{0, 0};  // indexes of the points in the chart
 };
 
 }  // namespace qel::analysis

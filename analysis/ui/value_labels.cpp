@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <cmath>
 
 namespace qel::analysis {
 
@@ -31,14 +30,11 @@ void ValueLabels::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
 }
 
 void ValueLabels::paintSeries(QPainter *painter, const QLineSeries *series) const {
-    const qsizetype count = series->count();
     const QFontMetricsF metrics(painter->font());
-    // Points are at x = frame number, stored in order from frame 1.
-    const qsizetype from = std::max<qsizetype>(qsizetype(std::ceil(first_)) - 1, 0);
-    const qsizetype to = std::min<qsizetype>(qsizetype(std::floor(last_)), count);
     double freeFrom = -1e9;  // a label that would overlap the one before it is left out
-    for (qsizetype i = from; i < to; ++i) {
+    for (qsizetype i = 0; i < series->count(); ++i) {
         const QPointF value = series->at(i);
+        if (value.x() < first_ || value.x() > last_) continue;
         const QPointF at = chart_->mapToPosition(value, const_cast<QLineSeries *>(series));
         const QString text = QString::number(value.y(), 'f', 0);
         const double width = metrics.horizontalAdvance(text);

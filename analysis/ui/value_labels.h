@@ -1,6 +1,5 @@
 // "Show Values": the value of every visible point of the per-frame and
-// average series, written above the point. Only the visible frames are
-// labelled, so long files cost nothing.
+// average series, written above the point.
 #pragma once
 
 #include <QChart>

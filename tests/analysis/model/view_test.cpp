@@ -168,8 +168,9 @@ TEST(PopupMenu, ItemsInOrderWithDistinctShortcuts) {
         EXPECT_EQ(items[i].Shortcut, expected[i].shortcut) << expected[i].caption;
         EXPECT_EQ(items[i].Checkable, expected[i].checkable) << expected[i].caption;
         EXPECT_EQ(items[i].CheckedAtStart, expected[i].checked) << expected[i].caption;
-        if (!items[i].Shortcut.empty())
+        if (!items[i].Shortcut.empty()) {
             EXPECT_TRUE(shortcuts.insert(items[i].Shortcut).second) << items[i].Shortcut;
+        }
     }
 }
 

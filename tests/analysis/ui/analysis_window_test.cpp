@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -72,9 +73,12 @@ TEST_F(AnalysisWindowTest, ShowsTheFileWithTheChartsLook) {
     EXPECT_EQ(chart->axisY()->max(), 300000);  // the 2x line; the peak is 240024
     EXPECT_EQ(chart->axisY()->tickInterval(), 60000);
 
-    EXPECT_EQ(chart->perFrameSeries()->count(), 300);
-    EXPECT_EQ(chart->averageSeries()->count(), 300);
-    EXPECT_EQ(chart->keyFrameSeries()->count(), 10);
+    // The chart holds the visible frames 1 to 15 and the one beyond.
+    EXPECT_EQ(chart->perFrameSeries()->count(), 16);
+    EXPECT_EQ(chart->averageSeries()->count(), 16);
+    EXPECT_EQ(chart->perFrameSeries()->at(15), QPointF(16, 2600 * 100000.0 / 3333));
+    ASSERT_EQ(chart->keyFrameSeries()->count(), 1);
+    EXPECT_EQ(chart->keyFrameSeries()->at(0), QPointF(1, 8000 * 100000.0 / 3333));
     EXPECT_EQ(chart->perFrameSeries()->color(), QColor(Qt::red));
     EXPECT_EQ(chart->averageSeries()->color(), QColor(Qt::yellow));
     EXPECT_EQ(chart->keyFrameSeries()->color(), QColor(0xFF, 0x00, 0xFF));
@@ -180,6 +184,15 @@ TEST_F(AnalysisWindowTest, ZoomScrollAndResize) {
     QTest::mouseClick(window->statusBar(), Qt::LeftButton, {}, QPoint(220, 9));  // Zoom In
     EXPECT_EQ(XRange(*window), std::make_pair(1.0, 15.0));
 
+    window->scrollBar()->setValue(25);
+    EXPECT_EQ(XRange(*window), std::make_pair(25.0, 39.0));
+    QXYSeries *perFrame = window->chart()->perFrameSeries();
+    ASSERT_EQ(perFrame->count(), 17);
+    EXPECT_EQ(perFrame->at(0).x(), 24);
+    EXPECT_EQ(perFrame->at(16).x(), 40);
+    ASSERT_EQ(window->chart()->keyFrameSeries()->count(), 1);
+    EXPECT_EQ(window->chart()->keyFrameSeries()->at(0).x(), 31);
+
     window->scrollBar()->setValue(284);
     EXPECT_EQ(XRange(*window), std::make_pair(284.0, 298.0));
     // Zooming out near the end pulls the range back and moves the scroll bar.
@@ -247,6 +260,17 @@ TEST_F(AnalysisWindowTest, KeysOpenTheMenuHelpAndClose) {
                   QPoint(frame.left() + frame.width() / 2, frame.top() + frame.height() / 4));
         window->popupMenu()->close();
     }
+    // A right click on the chart or the status bar opens it too.
+    for (QWidget *target : {static_cast<QWidget *>(window->chart()->viewport()),
+                            static_cast<QWidget *>(window->statusBar())}) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 10),
+                                target->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(target, &click);
+        ASSERT_TRUE(window->popupMenu()->isVisible());
+        EXPECT_EQ(window->popupMenu()->pos(), target->mapToGlobal(QPoint(20, 10)));
+        window->popupMenu()->close();
+    }
+
     QTest::keyClick(window.get(), Qt::Key_F1);
     ASSERT_EQ(shell_.requests().size(), 1u);
     EXPECT_EQ(shell_.requests()[0].verb, "open");
