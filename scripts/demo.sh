@@ -7,3 +7,8 @@ build=${1:-build}
 out="$build/demo"
 mkdir -p "$out"
 "$build/bin/tavi-demo" "$out/demo.tav"
+# The file's data rate, charted as the analysis program draws it.
+if [ -x "$build/bin/QELAna" ]; then
+  "$build/bin/QELAna" --export-png "$out/demo-rate.png" "$out/demo.tav"
+  echo "Data-rate chart of $out/demo.tav: $out/demo-rate.png"
+fi

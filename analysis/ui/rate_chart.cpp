@@ -148,7 +148,7 @@ void RateChart::apply(const AnalysisModel &model) {
     if (newSeries) {
         seriesVersion_ = model.SeriesVersion();
         // Each line runs across every frame (and the half frame around a single one).
-        const double end = double(model.Index().FrameCount) + 1;
+        const double end = std::max(model.Index().FrameCount, 1) + 1.0;
         const double values[4] = {series.Lines.Rate1x, series.Lines.Rate2x, series.Lines.Rate4x,
                                   series.Lines.RateDVD};
         for (int i = 0; i < 4; ++i)

@@ -6,13 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
+
+#include "script.h"
 
 extern char **environ;
 
@@ -220,11 +221,7 @@ StartResult SystemProcessStarter::start(const std::vector<std::string> &argv,
     return {true, 0};
 }
 
-struct ScriptedProcessStarter::State {
-    mutable std::mutex lock;
-    std::deque<int> errors;
-    std::vector<Started> started;
-};
+struct ScriptedProcessStarter::State : Script<Started, int> {};
 
 ScriptedProcessStarter::ScriptedProcessStarter() : state_(new State) {
     installProcessStarter(this);
@@ -235,23 +232,15 @@ ScriptedProcessStarter::~ScriptedProcessStarter() {
     delete state_;
 }
 
-void ScriptedProcessStarter::failNext(int error) {
-    std::lock_guard guard(state_->lock);
-    state_->errors.push_back(error);
-}
+void ScriptedProcessStarter::failNext(int error) { state_->push(error); }
 
 std::vector<ScriptedProcessStarter::Started> ScriptedProcessStarter::started() const {
-    std::lock_guard guard(state_->lock);
-    return state_->started;
+    return state_->requests();
 }
 
 StartResult ScriptedProcessStarter::start(const std::vector<std::string> &argv,
                                           const std::string &workingDir) {
-    std::lock_guard guard(state_->lock);
-    state_->started.push_back({argv, workingDir});
-    if (state_->errors.empty()) return {true, 0};
-    const int error = state_->errors.front();
-    state_->errors.pop_front();
+    const int error = state_->take({argv, workingDir}, 0);
     return {error == 0, error};
 }
 

@@ -4,10 +4,9 @@
 
 #include <atomic>
 #include <cctype>
-#include <deque>
-#include <mutex>
 
 #include "platform/process.h"
+#include "script.h"
 
 namespace qel::platform {
 
@@ -151,11 +150,7 @@ ShellResult SystemShell::execute(std::string_view verb, std::string_view target,
     return started ? ShellResult::Started : ShellResult::StartFailed;
 }
 
-struct ScriptedShell::State {
-    mutable std::mutex lock;
-    std::deque<ShellResult> answers;
-    std::vector<Request> requests;
-};
+struct ScriptedShell::State : Script<Request, ShellResult> {};
 
 ScriptedShell::ScriptedShell() : state_(new State) { installShell(this); }
 
@@ -164,24 +159,14 @@ ScriptedShell::~ScriptedShell() {
     delete state_;
 }
 
-void ScriptedShell::answerNext(ShellResult result) {
-    std::lock_guard guard(state_->lock);
-    state_->answers.push_back(result);
-}
+void ScriptedShell::answerNext(ShellResult result) { state_->push(result); }
 
-std::vector<ScriptedShell::Request> ScriptedShell::requests() const {
-    std::lock_guard guard(state_->lock);
-    return state_->requests;
-}
+std::vector<ScriptedShell::Request> ScriptedShell::requests() const { return state_->requests(); }
 
 ShellResult ScriptedShell::execute(std::string_view verb, std::string_view target,
                                    std::string_view directory) {
-    std::lock_guard guard(state_->lock);
-    state_->requests.push_back({std::string(verb), std::string(target), std::string(directory)});
-    if (state_->answers.empty()) return ShellResult::Started;
-    const ShellResult answer = state_->answers.front();
-    state_->answers.pop_front();
-    return answer;
+    return state_->take({std::string(verb), std::string(target), std::string(directory)},
+                        ShellResult::Started);
 }
 
 }  // namespace qel::platform

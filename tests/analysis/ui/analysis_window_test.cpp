@@ -311,6 +311,7 @@ TEST_F(AnalysisWindowTest, ASingleFrameFileIsDrawnAroundItsFrame) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(XRange(window), std::make_pair(0.5, 1.5));
+    EXPECT_GE(window.chart()->line(RateLine::Line2x)->at(1).x(), 1.5);  // across the whole width
     window.run(Command::ZoomIn);
     window.run(Command::ZoomOut);
     EXPECT_EQ(XRange(window), std::make_pair(0.5, 1.5));
