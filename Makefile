@@ -8,7 +8,10 @@ CTEST_JOBS ?= $(JOBS)
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev --log-level=WARNING -DQEL_WERROR=$(WERROR)
 
-.PHONY: all build deps demo test test-release test-asan install bench clean
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all build deps demo test test-release test-asan install bench fuzz clean
 
 all: build
 
@@ -38,5 +41,16 @@ install: build
 bench: build
 	@./bench/run.sh $(BUILD)
 
+# Runs each fuzz target under libFuzzer (clang, ASan, UBSan) for FUZZ_SECONDS.
+fuzz: deps
+	@CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQEL_FUZZ=ON -DQEL_BUILD_BENCH=OFF \
+	  "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+	  "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
