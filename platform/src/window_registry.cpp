@@ -1,4 +1,11 @@
 // The windows of this process by slot, and deliveries to them.
+//
+// A process may hold more than one copy of this code (a program's own and
+// the one inside qelutil), yet it must have one table of windows: two tables
+// would hand out the same handles and compete for one socket. So the copies
+// share the table of the first copy published under the process-wide name
+// QELWindowTable (qelutil exports it); a copy that finds none uses its own.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <map>
@@ -70,7 +77,9 @@ bool deliverHere(const Request &request) {
 
 }  // namespace transport
 
-WindowHandle registerWindow(WindowReceiver *receiver) {
+namespace {
+
+WindowHandle registerHere(WindowReceiver *receiver) {
     Registry &r = registry();
     uint32_t index = 0;
     {
@@ -89,7 +98,7 @@ WindowHandle registerWindow(WindowReceiver *receiver) {
     return WindowHandle(getpid()) * kWindowsPerProcess + index;
 }
 
-void unregisterWindow(WindowHandle window) {
+void unregisterHere(WindowHandle window) {
     if (window == 0 || !isHere(window)) return;
     std::shared_ptr<Slot> slot;
     {
@@ -105,18 +114,65 @@ void unregisterWindow(WindowHandle window) {
     slot->receiver = nullptr;
 }
 
-bool windowExists(WindowHandle window) {
+bool existsAnywhere(WindowHandle window) {
     return send(window, {transport::Delivery::Query, slotOf(window), 0, 0, nullptr, 0});
 }
 
-bool sendCopyData(WindowHandle target, const CopyDataBlock &block) {
+bool copyAnywhere(WindowHandle target, const CopyDataBlock &block) {
     if (block.count > 0 && !block.data) return false;
     return send(target, {transport::Delivery::Data, slotOf(target), block.sender, block.tag,
                          block.data, block.count});
 }
 
-bool sendWindowMessage(WindowHandle target, uint32_t message) {
+bool messageAnywhere(WindowHandle target, uint32_t message) {
     return send(target, {transport::Delivery::Message, slotOf(target), 0, message, nullptr, 0});
+}
+
+// The operations the copies share, with a version so that a table laid out
+// differently is never used.
+struct WindowTable {
+    uint32_t version;
+    WindowHandle (*registerWindow)(WindowReceiver *);
+    void (*unregisterWindow)(WindowHandle);
+    bool (*exists)(WindowHandle);
+    bool (*copyData)(WindowHandle, const CopyDataBlock &);
+    bool (*message)(WindowHandle, uint32_t);
+};
+
+constexpr uint32_t kTableVersion = 1;
+const WindowTable ownTable = {kTableVersion,  registerHere, unregisterHere,
+                              existsAnywhere, copyAnywhere, messageAnywhere};
+
+const WindowTable &table() {
+    static const WindowTable *shared = [] {
+        using Publisher = const void *(*)();
+        auto publisher = reinterpret_cast<Publisher>(dlsym(RTLD_DEFAULT, "QELWindowTable"));
+        auto *published = publisher ? static_cast<const WindowTable *>(publisher()) : nullptr;
+        return published && published->version == kTableVersion ? published : &ownTable;
+    }();
+    return *shared;
+}
+
+}  // namespace
+
+const void *windowTableOfThisCopy() {
+    return &ownTable;
+}
+
+WindowHandle registerWindow(WindowReceiver *receiver) {
+    return table().registerWindow(receiver);
+}
+void unregisterWindow(WindowHandle window) {
+    table().unregisterWindow(window);
+}
+bool windowExists(WindowHandle window) {
+    return table().exists(window);
+}
+bool sendCopyData(WindowHandle target, const CopyDataBlock &block) {
+    return table().copyData(target, block);
+}
+bool sendWindowMessage(WindowHandle target, uint32_t message) {
+    return table().message(target, message);
 }
 
 }  // namespace qel::platform

@@ -51,6 +51,11 @@ bool sendCopyData(WindowHandle target, const CopyDataBlock &block);
 // The same for a message without parameters.
 bool sendWindowMessage(WindowHandle target, uint32_t message);
 
+// This copy's table of windows, for the library that publishes it to the
+// whole process as QELWindowTable (every copy of this code in the process
+// then works on that one table).
+const void *windowTableOfThisCopy();
+
 // The process that owns a handle.
 inline pid_t processOfWindow(WindowHandle window) {
     return static_cast<pid_t>(window / kWindowsPerProcess);

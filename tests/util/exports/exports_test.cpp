@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/window_handles.h"
 #include "qelutil.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST(QelutilLibrary, CallsGoThroughTheSharedLibrary) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 32, 0u);
     qelfree(block);
+}
+
+struct Receiver : qel::platform::WindowReceiver {
+    void receiveData(const qel::platform::CopyDataBlock &block) override {
+        text.assign(static_cast<const char *>(block.data), block.count);
+    }
+    std::string text;
+};
+
+TEST(QelutilLibrary, AProgramsOwnWindowsShareTheLibrarysTable) {
+    // This program has its own copy of the platform layer; a window it
+    // registers there must be the one the library's CopyData reaches.
+    Receiver receiver;
+    const qel::platform::WindowHandle window = qel::platform::registerWindow(&receiver);
+    CopyData(window, 0, 1, 5, "hello");
+    EXPECT_EQ(receiver.text, "hello");
+    qel::platform::unregisterWindow(window);
 }
 
 }  // namespace
