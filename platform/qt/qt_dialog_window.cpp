@@ -15,15 +15,12 @@
 #include <map>
 #include <mutex>
 
+#include "qt_text.h"
 #include "qt_window_map.h"
 
 namespace qel::platform::qt {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 class DialogWidget final : public QDialog {
 public:

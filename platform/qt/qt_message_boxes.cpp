@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "qt_text.h"
+
 namespace qel::platform::qt {
 
 namespace {
@@ -48,8 +50,7 @@ ButtonSet buttonsOf(uint32_t flags) {
 
 int showBox(std::string_view text, std::string_view caption, uint32_t flags) {
     const ButtonSet set = buttonsOf(flags);
-    QMessageBox box(iconOf(flags), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
-                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton,
+    QMessageBox box(iconOf(flags), fromUtf8(caption), fromUtf8(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     QMessageBox::StandardButtons all;
     for (int i = 0; i < set.count; ++i) all |= set.buttons[i];

@@ -13,15 +13,12 @@
 #include <QSessionManager>
 #include <QStyle>
 
+#include "qt_text.h"
 #include "qt_window_map.h"
 
 namespace qel::platform::qt {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 class StatusWidget final : public QDialog {
 public:
