@@ -1,0 +1,67 @@
+#include "video/high_plane_candidates.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "video/candidate_pruning.h"
+#include "video/scaled_block.h"
+
+namespace tavi::video {
+namespace {
+
+constexpr int kMaxHighCandidates = kMaxCandidates - 1;
+
+bool doubledEquals(const uint8_t shrunk[64], const uint8_t *area, ptrdiff_t stride) {
+    for (int y = 0; y < 16; ++y, area += stride)
+        for (int x = 0; x < 16; ++x)
+            if (area[x] != shrunk[(y / 2) * 8 + x / 2]) return false;
+    return true;
+}
+
+}  // namespace
+
+HighPlaneCandidates::HighPlaneCandidates(const uint8_t *source, const uint8_t *reference,
+                                         uint32_t width, bool key, const TaviPlaneStats &stats)
+    : source_(source), reference_(key ? nullptr : reference), width_(width), e_(stats) {}
+
+void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list) {
+    list.clear();
+    const ptrdiff_t stride = width_;
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(ay) * 16 * stride + ax * 16;
+    const uint8_t *area = source_ + offset;
+    uint8_t shrunk[64];
+    shrinkArea(area, stride, shrunk);
+    if (reference_ != nullptr && doubledEquals(shrunk, reference_ + offset, stride)) return;
+
+    uint8_t values[256];
+    for (int y = 0; y < 16; ++y) std::copy(area + y * stride, area + y * stride + 16, values + y * 16);
+    std::sort(values, values + 256);
+    const ErrorMeasure measure = ErrorMeasure::area(area, stride);
+    if (addFill(list, fillColour(values, 256), measure, e_) == 0) return;
+
+    uint8_t sorted[64];
+    std::copy(shrunk, shrunk + 64, sorted);
+    std::sort(sorted, sorted + 64);
+    addPatternRunsIntra(list, shrunk, sorted, measure, e_, runs_);
+    addRaw(list, shrunk, measure, e_);
+}
+
+void buildCandidates16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                       uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats) {
+    HighPlaneCandidates candidates(source, reference, width, key, stats);
+    CandidateList list;
+    const uint32_t columns = width / 16, rows = height / 16;
+    const int32_t typeSymbols = static_cast<int32_t>(2 * stats.estimate[0] + stats.estimate[1]);
+    for (uint32_t ay = 0; ay < rows; ++ay) {
+        for (uint32_t ax = 0; ax < columns; ++ax) {
+            BlockRecord &r = records[ay * columns + ax];
+            r.motionX = r.motionY = 0;
+            candidates.collect(ax, ay, list);
+            int n = pruneStaircase(list.data(), list.size());
+            n = thin(list.data(), n, kMaxHighCandidates);
+            storeCandidates(r, list.data(), n, typeSymbols);
+        }
+    }
+}
+
+}  // namespace tavi::video

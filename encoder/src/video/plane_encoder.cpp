@@ -1,0 +1,181 @@
+#include "video/plane_encoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "qel_alloc.h"
+#include "session/session_internal.h"
+#include "video/allocation.h"
+#include "video/block_candidates.h"
+#include "video/block_coder.h"
+#include "video/cost_model.h"
+#include "video/frame_layout.h"
+#include "video/high_plane_candidates.h"
+#include "video/high_plane_merge.h"
+#include "video/motion_search.h"
+
+namespace tavi::video {
+namespace {
+
+// The high-plane records share the scratch area's first part; its size rule
+// gives each whole 16x16 area of a Y-and-alpha or Cr-and-Cb pair 768 bytes.
+static_assert(2 * sizeof(BlockRecord) <= 768);
+
+struct PlaneTexts {
+    const char *compressing;
+    const char *compressingHigh;  // null: no text of its own
+    const char *encoding;
+};
+
+constexpr PlaneTexts kTexts[kPlaneCount] = {
+    {"Compressing Y plane", "Compressing Y high-plane", "Encoding Y plane"},
+    {"Compressing Cr plane", "Compressing Cr high-plane", "Encoding Cr plane"},
+    {"Compressing Cb plane", nullptr, "Encoding Cb plane"},
+    {"Compressing alpha plane", "Compressing alpha high-plane", "Encoding alpha plane"},
+};
+
+// One present plane of the frame with its pictures.
+struct PlaneWork {
+    PlaneLayout layout;
+    const uint8_t *source;
+    const uint8_t *reference;  // null in a key frame
+    uint8_t *recon;            // receives this frame's reconstruction
+    uint8_t *out;
+    uint32_t outCapacity;
+    TaviPlaneStats *stats;
+};
+
+// The frame's working memory, one block: the low records at its head, the
+// scratch area (high-plane records, then each plane's bundle store) and the
+// allocation's step queue.
+struct FrameMemory {
+    BlockRecord *low = nullptr;
+    uint8_t *scratch = nullptr;
+    uint64_t scratchBytes = 0;
+    StepEntry *queue = nullptr;
+
+    ~FrameMemory() { qel::alignedFree(low); }
+};
+
+bool allocateFrame(const TaviMakeSession &s, uint32_t budget, FrameMemory &m) {
+    const uint64_t yPixels = uint64_t{s.yWidth} * s.yHeight;
+    const uint64_t cPixels = uint64_t{s.cWidth} * s.cHeight;
+    const uint64_t nY = yPixels / 64, nC = cPixels / 64;
+    const uint64_t nY16 = uint64_t{s.yWidth / 16} * (s.yHeight / 16);
+    const uint64_t nC16 = uint64_t{s.cWidth / 16} * (s.cHeight / 16);
+    const uint64_t lowRoom = 2 * nY + 2 * nC;
+    // A plane's bundle store stays well below 2 bytes per pixel whatever the
+    // allocation chooses, so budgets beyond what a frame can take don't make
+    // the block larger.
+    const uint64_t budgetTerm = std::min(2 * uint64_t{budget}, 8 * yPixels);
+    m.scratchBytes = std::max({uint64_t{131072}, 768 * (nY16 + nC16), 2 * yPixels, budgetTerm});
+    reserveBuffer(m.scratch, m.scratchBytes);
+    reserveBuffer(m.queue, lowRoom * sizeof(StepEntry));
+    m.low = static_cast<BlockRecord *>(allocateReserved(lowRoom * sizeof(BlockRecord)));
+    return m.low != nullptr;
+}
+
+int planeWork(TaviMakeSession &s, uint32_t slot, const FrameLayout &layout, PlaneWork *work) {
+    const bool key = s.queueKey[slot] != 0;
+    const uint32_t previous = s.reconIndex & 1, next = previous ^ 1;
+    for (int i = 0; i < layout.count; ++i) {
+        const PlaneLayout &p = layout.planes[i];
+        uint8_t *const *recon = nullptr;
+        uint8_t *source = nullptr, *out = nullptr;
+        switch (p.id) {
+            case kPlaneY:
+                source = s.yQueue[slot], recon = s.yRecon, out = s.yOut;
+                break;
+            case kPlaneCr:
+                source = s.crQueue[slot], recon = s.crRecon, out = s.crOut;
+                break;
+            case kPlaneCb:
+                source = s.cbQueue[slot], recon = s.cbRecon, out = s.cbOut;
+                break;
+            default:
+                source = s.alphaQueue[slot], recon = s.alphaRecon, out = s.alphaOut;
+                break;
+        }
+        const uint64_t capacity = planeOutputCapacity(uint64_t{p.width} * p.height);
+        work[i] = {p,
+                   source,
+                   key ? nullptr : recon[previous],
+                   recon[next],
+                   out,
+                   static_cast<uint32_t>(std::min<uint64_t>(capacity, UINT32_MAX)),
+                   &s.planeStats[p.id]};
+    }
+    return layout.count;
+}
+
+uint64_t planeError(const PlaneWork &w) {
+    const uint64_t pixels = uint64_t{w.layout.width} * w.layout.height;
+    uint64_t sum = 0;
+    for (uint64_t i = 0; i < pixels; ++i) sum += std::abs(w.recon[i] - w.source[i]);
+    return sum;
+}
+
+}  // namespace
+
+uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
+                     [[maybe_unused]] uint32_t complexity, uint32_t outSizes[4],
+                     uint32_t outErrors[4]) {
+    for (int i = 0; i < 4; ++i) outSizes[i] = outErrors[i] = 0;
+    if (slot >= TAVI_MAX_QUEUE) return 0;
+    FrameMemory memory;
+    if (!allocateFrame(session, budget, memory)) return 0;
+
+    const bool key = session.queueKey[slot] != 0;
+    const FrameLayout layout = frameLayout(session.yWidth, session.yHeight, session.cWidth,
+                                           session.cHeight, session.videoFlags);
+    PlaneWork planes[kPlaneCount];
+    const int count = planeWork(session, slot, layout, planes);
+    const auto status = [&](const char *text) {
+        if (text != nullptr) reportStatus(session, text, -1);
+    };
+    const auto lowOf = [&](const PlaneWork &w) { return memory.low + w.layout.lowOffset; };
+    BlockRecord *high = reinterpret_cast<BlockRecord *>(memory.scratch);
+
+    for (int i = 0; i < count; ++i) {
+        const PlaneWork &w = planes[i];
+        updateColourCost(*w.stats, w.source, w.reference, w.layout.width, w.layout.height);
+    }
+    for (int i = 0; i < count; ++i) {
+        const PlaneWork &w = planes[i];
+        status(kTexts[w.layout.id].compressing);
+        if (!key) motionSearch(lowOf(w), w.source, w.reference, w.layout.width, w.layout.height);
+        buildCandidates8(lowOf(w), w.source, w.reference, w.layout.width, w.layout.height, key,
+                         *w.stats);
+    }
+    for (int i = 0; i < count; ++i) {
+        const PlaneWork &w = planes[i];
+        status(kTexts[w.layout.id].compressingHigh);
+        buildCandidates16(high + w.layout.highOffset, w.source, w.reference, w.layout.width,
+                          w.layout.height, key, *w.stats);
+    }
+    status(kAllocatingText);
+    allocate(memory.low, layout.lowTotal, budget, memory.queue);
+    status(kMergingText);
+    mergeHighPlanes(layout, memory.low, high, budget, memory.queue);
+
+    for (int i = 0; i < count; ++i) {
+        const PlaneWork &w = planes[i];
+        status(kTexts[w.layout.id].encoding);
+        ScratchPool pool(memory.scratch, memory.scratchBytes);
+        const uint32_t size =
+            encodePlane(w.recon, w.out, w.outCapacity, pool, lowOf(w), w.source, w.reference,
+                        w.layout.width, w.layout.height, key, w.stats);
+        if (size == 0) return 0;
+        outSizes[w.layout.id] = size;
+    }
+    session.reconIndex = (session.reconIndex & 1) ^ 1;
+    for (int i = 0; i < count; ++i) {
+        const PlaneWork &w = planes[i];
+        outErrors[w.layout.id] =
+            static_cast<uint32_t>(std::min<uint64_t>(planeError(w), UINT32_MAX));
+        foldColourCost(*w.stats);
+    }
+    return 1;
+}
+
+}  // namespace tavi::video

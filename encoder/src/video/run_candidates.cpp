@@ -1,0 +1,92 @@
+#include "video/run_candidates.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "codec/scans.h"
+#include "video/candidate_pruning.h"
+#include "video/run_block.h"
+#include "video/spatial_candidates.h"
+
+namespace tavi::video {
+
+int chooseRunScan(const uint8_t block[64]) {
+    int best = 0;
+    int32_t bestScore = INT32_MAX;
+    for (int s = 0; s < codec::kRunScanCount; ++s) {
+        const uint8_t *order = codec::kRunScans[s];
+        int32_t score = 1;
+        for (int k = 1; k < 64; ++k) {
+            const int step = std::abs(block[order[k]] - block[order[k - 1]]);
+            score += step + (step != 0 ? 1 : 0);
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+int64_t runCost(const uint8_t flat[64], const Estimates &e) {
+    const RunCut cut = cutRuns(flat);
+    int64_t cost = 0;
+    for (int i = 0; i < cut.count; ++i)
+        cost += e.s[7] + 256 + (cut.repeat[i] ? 1 : cut.length[i]) * e.s[2];
+    if (cut.extraColour) cost += e.s[2];
+    return cost;
+}
+
+void RunCandidates::reset() {
+    std::memset(segments_, 0, sizeof segments_);
+}
+
+unsigned RunCandidates::flatten(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
+    unsigned smallestStop = 256;
+    for (int start = 0; start < 64;) {
+        int low = v[start], high = v[start];
+        int end = start + 1;
+        while (end < 64 && end - start < 16) {
+            const int lo = std::min<int>(low, v[end]), hi = std::max<int>(high, v[end]);
+            if (static_cast<unsigned>(hi - lo) > tolerance) {
+                smallestStop = std::min(smallestStop, static_cast<unsigned>(hi - lo));
+                break;
+            }
+            low = lo;
+            high = hi;
+            ++end;
+        }
+        Segment &segment = segments_[start];
+        if (segment.length != end - start) {
+            segment.length = static_cast<uint8_t>(end - start);
+            segment.median = medianOf(v + start, end - start);
+        }
+        std::fill(out + start, out + end, segment.median);
+        start = end;
+    }
+    return smallestStop;
+}
+
+void RunCandidates::add(CandidateList &list, const uint8_t block[64], const ErrorMeasure &measure,
+                        const Estimates &e) {
+    const int scan = chooseRunScan(block);
+    const uint8_t *order = codec::kRunScans[scan];
+    uint8_t u[64], flat[64], recon[64];
+    for (int k = 0; k < 64; ++k) u[k] = block[order[k]];
+
+    reset();
+    int n = 0;
+    unsigned tolerance = 0;
+    for (;;) {
+        const unsigned stop = flatten(u, tolerance, flat);
+        for (int k = 0; k < 64; ++k) recon[order[k]] = flat[k];
+        series_[n++] = {static_cast<int32_t>(runCost(flat, e) + 1024), measure(recon),
+                        static_cast<uint16_t>(256 * scan + tolerance), kRun};
+        if (stop >= 256) break;
+        tolerance = stop;
+    }
+    list.append(series_, pruneStaircase(series_, n));
+}
+
+}  // namespace tavi::video

@@ -1,0 +1,49 @@
+// Run candidates of a block: the pixels read in the run scan that suits
+// them best, flattened with a rising series of tolerances, each flattening
+// one candidate; the series is pruned to its staircase.
+#pragma once
+
+#include <cstdint>
+
+#include "video/candidate.h"
+
+namespace tavi::video {
+
+class ErrorMeasure;
+struct Estimates;
+
+// The run scan (0..15) with the smallest score, the first on ties; score =
+// the sum of the steps between neighbours in scan order plus the number of
+// those steps that are not 0.
+int chooseRunScan(const uint8_t block[64]);
+
+// Estimated cost of a flattened sequence as the run block cuts it, without
+// the 4 bits of the scan index: per run a run length, a flag bit and one
+// colour (repeat) or a colour per value (literal), and the extra colour.
+int64_t runCost(const uint8_t flat[64], const Estimates &e);
+
+class RunCandidates {
+public:
+    // Adds the staircase of the block's run candidates (param = 256 * scan +
+    // tolerance) to list. Tolerances run 0, then each time the smallest
+    // range that ended a segment at the previous one, until no segment was
+    // ended by the tolerance.
+    void add(CandidateList &list, const uint8_t block[64], const ErrorMeasure &measure,
+             const Estimates &e);
+
+    // The run block's flattening (see flattenRuns) with the segment medians
+    // of earlier tolerances reused where a segment kept its length; call
+    // reset() before a new sequence.
+    void reset();
+    unsigned flatten(const uint8_t v[64], unsigned tolerance, uint8_t out[64]);
+
+private:
+    struct Segment {
+        uint8_t length;  // 0: not yet seen
+        uint8_t median;
+    };
+    Segment segments_[64];
+    Candidate series_[257];
+};
+
+}  // namespace tavi::video
