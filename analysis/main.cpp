@@ -29,8 +29,7 @@ int WriteValues(const ProgramOptions &options) {
     qel::analysis::AnalysisModel model;
     if (!model.LoadFile(options.file)) return 1;  // the error box went to stderr
     const std::string text = model.ValuesText();
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0)
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return Fail("the values could not be written", 1);
     return 0;
 }
@@ -41,12 +40,11 @@ int ExportPicture(const ProgramOptions &options, char *programName) {
     int argc = 1;
     char *argv[] = {programName, nullptr};
     QApplication app(argc, argv);
-    const auto image = qel::analysis::RenderChart(
-        options.file, {options.width, options.height, options.perFrame});
+    const auto image =
+        qel::analysis::RenderChart(options.file, {options.width, options.height, options.perFrame});
     if (!image) return 1;
     const QString error = qel::analysis::SavePng(*image, QFile::decodeName(options.png.c_str()));
-    if (!error.isEmpty())
-        return Fail("can't write " + options.png + ": " + error.toStdString(), 1);
+    if (!error.isEmpty()) return Fail("can't write " + options.png + ": " + error.toStdString(), 1);
     return 0;
 }
 
@@ -78,15 +76,17 @@ int RunWindow(int argc, char **argv) {
 int main(int argc, char **argv) {
     const ProgramOptions options =
         qel::analysis::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.error.empty())
-        return Fail(options.error + " (QELAna --help shows the usage)", 2);
+    if (!options.error.empty()) return Fail(options.error + " (QELAna --help shows the usage)", 2);
     switch (options.mode) {
-    case ProgramOptions::Mode::Help:
-        std::fputs(std::string(qel::analysis::UsageText()).c_str(), stdout);
-        return 0;
-    case ProgramOptions::Mode::Csv: return WriteValues(options);
-    case ProgramOptions::Mode::ExportPng: return ExportPicture(options, argv[0]);
-    case ProgramOptions::Mode::Window: break;
+        case ProgramOptions::Mode::Help:
+            std::fputs(std::string(qel::analysis::UsageText()).c_str(), stdout);
+            return 0;
+        case ProgramOptions::Mode::Csv:
+            return WriteValues(options);
+        case ProgramOptions::Mode::ExportPng:
+            return ExportPicture(options, argv[0]);
+        case ProgramOptions::Mode::Window:
+            break;
     }
     return RunWindow(argc, argv);
 }

@@ -47,15 +47,24 @@ bool AnalysisModel::ReadFrameIndex() {
 
 const bool *AnalysisModel::ToggleOf(Command command) const {
     switch (command) {
-    case Command::ShowLegend: return &legendVisible_;
-    case Command::ShowValues: return &valuesVisible_;
-    case Command::ShowGrid: return &gridVisible_;
-    case Command::ShowAverage: return &averageVisible_;
-    case Command::Show1xCdRom: return &lines_.Line1x;
-    case Command::Show2xCdRom: return &lines_.Line2x;
-    case Command::Show4xCdRom: return &lines_.Line4x;
-    case Command::ShowDvd: return &lines_.LineDVD;
-    default: return nullptr;
+        case Command::ShowLegend:
+            return &legendVisible_;
+        case Command::ShowValues:
+            return &valuesVisible_;
+        case Command::ShowGrid:
+            return &gridVisible_;
+        case Command::ShowAverage:
+            return &averageVisible_;
+        case Command::Show1xCdRom:
+            return &lines_.Line1x;
+        case Command::Show2xCdRom:
+            return &lines_.Line2x;
+        case Command::Show4xCdRom:
+            return &lines_.Line4x;
+        case Command::ShowDvd:
+            return &lines_.LineDVD;
+        default:
+            return nullptr;
     }
 }
 
@@ -69,15 +78,24 @@ bool AnalysisModel::Execute(Command command) {
         return true;
     }
     switch (command) {
-    case Command::ZoomIn: view_.ZoomIn(); return true;
-    case Command::ZoomOut: view_.ZoomOut(); return true;
-    case Command::ZoomDefault: view_.ZoomDefault(windowWidth_); return true;
-    case Command::SwitchUnit:
-        perSecondMode_ = !perSecondMode_;
-        if (loaded_) ReadFrameIndex();
-        return true;
-    case Command::Help: OpenHelpPage(programDirectory_); return true;
-    default: return false;
+        case Command::ZoomIn:
+            view_.ZoomIn();
+            return true;
+        case Command::ZoomOut:
+            view_.ZoomOut();
+            return true;
+        case Command::ZoomDefault:
+            view_.ZoomDefault(windowWidth_);
+            return true;
+        case Command::SwitchUnit:
+            perSecondMode_ = !perSecondMode_;
+            if (loaded_) ReadFrameIndex();
+            return true;
+        case Command::Help:
+            OpenHelpPage(programDirectory_);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -92,7 +110,9 @@ std::string_view AnalysisModel::CaptionOf(const MenuItem &item) const {
     return item.Caption;
 }
 
-void AnalysisModel::Scroll(int32_t position) { view_.Scroll(position); }
+void AnalysisModel::Scroll(int32_t position) {
+    view_.Scroll(position);
+}
 
 void AnalysisModel::Resize(int32_t windowWidth) {
     windowWidth_ = windowWidth;
@@ -101,11 +121,16 @@ void AnalysisModel::Resize(int32_t windowWidth) {
 
 Command AnalysisModel::StatusBarCommand(int32_t x, int32_t clientWidth) const {
     switch (StatusBarHit(x, clientWidth)) {
-    case StatusAction::ZoomIn: return Command::ZoomIn;
-    case StatusAction::ZoomOut: return Command::ZoomOut;
-    case StatusAction::ZoomDefault: return Command::ZoomDefault;
-    case StatusAction::Close: return Command::Close;
-    case StatusAction::None: break;
+        case StatusAction::ZoomIn:
+            return Command::ZoomIn;
+        case StatusAction::ZoomOut:
+            return Command::ZoomOut;
+        case StatusAction::ZoomDefault:
+            return Command::ZoomDefault;
+        case StatusAction::Close:
+            return Command::Close;
+        case StatusAction::None:
+            break;
     }
     return Command::None;
 }
@@ -116,7 +141,9 @@ bool AnalysisModel::ShowFrameDetails(int64_t n) const {
     return text.has_value();
 }
 
-std::string AnalysisModel::ValuesText() const { return qel::analysis::ValuesText(filePath_, index_); }
+std::string AnalysisModel::ValuesText() const {
+    return qel::analysis::ValuesText(filePath_, index_);
+}
 
 YAxisRange AnalysisModel::YRange() const {
     return ComputeYRange(series_.Lines, lines_, series_.PeakValue, perSecondMode_);

@@ -29,11 +29,17 @@ void ChartView::SetViewWidth(int64_t n) {
     scroll_.Maximum = std::max(frameCount_ - viewWidth_, scroll_.Minimum);
 }
 
-void ChartView::ZoomIn() { SetViewWidth(int64_t(viewWidth_) * 3 / 4); }
+void ChartView::ZoomIn() {
+    SetViewWidth(int64_t(viewWidth_) * 3 / 4);
+}
 
-void ChartView::ZoomOut() { SetViewWidth((int64_t(viewWidth_) * 4 + 1) / 3); }
+void ChartView::ZoomOut() {
+    SetViewWidth((int64_t(viewWidth_) * 4 + 1) / 3);
+}
 
-void ChartView::ZoomDefault(int32_t windowWidth) { SetViewWidth(windowWidth / kPixelsPerFrame); }
+void ChartView::ZoomDefault(int32_t windowWidth) {
+    SetViewWidth(windowWidth / kPixelsPerFrame);
+}
 
 void ChartView::Scroll(int32_t position) {
     scroll_.Position = std::clamp(position, scroll_.Minimum, scroll_.Maximum);

@@ -29,9 +29,9 @@ public:
     // Shows n frames (at least 2) from XMin; a range that would run past the
     // last frame is pulled back to end there (moving the scroll position).
     void SetViewWidth(int64_t n);
-    void ZoomIn();                           // width * 3 div 4
-    void ZoomOut();                          // (width * 4 + 1) div 3
-    void ZoomDefault(int32_t windowWidth);   // window width div 35
+    void ZoomIn();                          // width * 3 div 4
+    void ZoomOut();                         // (width * 4 + 1) div 3
+    void ZoomDefault(int32_t windowWidth);  // window width div 35
     // The user moved the scroll bar.
     void Scroll(int32_t position);
     // The window is now windowWidth pixels wide: keep the frames per pixel.

@@ -11,12 +11,12 @@ namespace qel::analysis {
 struct ProgramOptions {
     enum class Mode { Window, Csv, ExportPng, Help };
     Mode mode = Mode::Window;
-    std::string file;    // the video file ("" when none was given)
-    std::string png;     // the picture to write (ExportPng)
+    std::string file;  // the video file ("" when none was given)
+    std::string png;   // the picture to write (ExportPng)
     bool perFrame = false;
     int width = 800;
     int height = 500;
-    std::string error;   // why the command line is wrong; "" when it is right
+    std::string error;  // why the command line is wrong; "" when it is right
 };
 
 // Largest picture side --width and --height accept.

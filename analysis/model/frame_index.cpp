@@ -140,11 +140,16 @@ uint32_t TFrameIndex::SizeOf(int64_t i) const {
 
 std::string_view Describe(ReadError error) {
     switch (error) {
-    case ReadError::None: return "no error";
-    case ReadError::CannotOpen: return "the file cannot be opened";
-    case ReadError::UnknownFormat: return "the file is neither a Tavi nor a Zarvel video";
-    case ReadError::BadHeader: return "the file's header is damaged";
-    case ReadError::BadFrameRate: return "the file's frame rate is unusable";
+        case ReadError::None:
+            return "no error";
+        case ReadError::CannotOpen:
+            return "the file cannot be opened";
+        case ReadError::UnknownFormat:
+            return "the file is neither a Tavi nor a Zarvel video";
+        case ReadError::BadHeader:
+            return "the file's header is damaged";
+        case ReadError::BadFrameRate:
+            return "the file's frame rate is unusable";
     }
     return "unknown error";
 }

@@ -20,14 +20,15 @@ std::string HelpPageAddress(std::string_view programDirectory) {
 
 bool OpenHelpPage(std::string_view programDirectory) {
     using qel::platform::ShellResult;
-    const ShellResult result = qel::platform::shellExecute("open", HelpPageAddress(programDirectory));
+    const ShellResult result =
+        qel::platform::shellExecute("open", HelpPageAddress(programDirectory));
     if (result == ShellResult::Started) return true;
     const std::string path = HelpPagePath(programDirectory);
     if (result == ShellResult::NotFound)
         ShowError("The help page is not installed: " + path + " does not exist.");
     else
-        ShowError("The help page " + path + " could not be opened: " +
-                  std::string(qel::platform::describe(result)) + ".");
+        ShowError("The help page " + path +
+                  " could not be opened: " + std::string(qel::platform::describe(result)) + ".");
     return false;
 }
 

@@ -31,6 +31,8 @@ constexpr MenuItem kItems[] = {
 
 }  // namespace
 
-std::span<const MenuItem> PopupMenuItems() { return kItems; }
+std::span<const MenuItem> PopupMenuItems() {
+    return kItems;
+}
 
 }  // namespace qel::analysis

@@ -35,7 +35,8 @@ RateSeries ComputeRateSeries(const TFrameIndex &index, bool perSecondMode) {
     series.KeyFrames.push_back({1, series.PeakValue});
     if (index.HasKeyFlags) {
         for (int32_t n = 2; n <= count; ++n)
-            if (index.Entries[size_t(n - 1)] & 1) series.KeyFrames.push_back({double(n), series.PeakValue});
+            if (index.Entries[size_t(n - 1)] & 1)
+                series.KeyFrames.push_back({double(n), series.PeakValue});
     }
     return series;
 }

@@ -55,9 +55,8 @@ AnalysisWindow::AnalysisWindow(std::string programDirectory, QWidget *parent)
         model_.Scroll(position);
         refresh();
     });
-    connect(status_, &StatusBarWidget::released, this, [this](int x) {
-        run(model_.StatusBarCommand(x, width()));
-    });
+    connect(status_, &StatusBarWidget::released, this,
+            [this](int x) { run(model_.StatusBarCommand(x, width())); });
     connect(chart_, &RateChart::doubleClicked, this, &AnalysisWindow::showFrameDetails);
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
@@ -100,17 +99,24 @@ bool AnalysisWindow::loadFile(std::string_view name) {
 
 void AnalysisWindow::run(Command command) {
     switch (command) {
-    case Command::None: return;
-    case Command::Close: close(); return;
-    case Command::CopyValues:
-        QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(model_.ValuesText()));
-        return;
-    case Command::CopyGraph: QGuiApplication::clipboard()->setImage(clientImage()); return;
-    case Command::PrintGraph: printGraph(); return;
-    default:
-        model_.Execute(command);
-        refresh();
-        return;
+        case Command::None:
+            return;
+        case Command::Close:
+            close();
+            return;
+        case Command::CopyValues:
+            QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(model_.ValuesText()));
+            return;
+        case Command::CopyGraph:
+            QGuiApplication::clipboard()->setImage(clientImage());
+            return;
+        case Command::PrintGraph:
+            printGraph();
+            return;
+        default:
+            model_.Execute(command);
+            refresh();
+            return;
     }
 }
 
@@ -171,7 +177,9 @@ void AnalysisWindow::showFrameDetails(double x) {
     model_.ShowFrameDetails(FrameAtPixel(x, plot.left(), plot.width(), axis->min(), axis->max()));
 }
 
-QImage AnalysisWindow::clientImage() { return grab().toImage(); }
+QImage AnalysisWindow::clientImage() {
+    return grab().toImage();
+}
 
 bool AnalysisWindow::printGraph() {
     // The window is drawn as vectors, so the printer's resolution does not

@@ -12,11 +12,16 @@ namespace {
 
 QMessageBox::Icon IconOf(uint32_t flags) {
     switch (flags & 0xF0) {
-    case mb::IconError: return QMessageBox::Critical;
-    case mb::IconQuestion: return QMessageBox::Question;
-    case mb::IconWarning: return QMessageBox::Warning;
-    case mb::IconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case mb::IconError:
+            return QMessageBox::Critical;
+        case mb::IconQuestion:
+            return QMessageBox::Question;
+        case mb::IconWarning:
+            return QMessageBox::Warning;
+        case mb::IconInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -28,14 +33,16 @@ struct Button {
 std::vector<Button> ButtonsOf(uint32_t flags) {
     using B = QMessageBox;
     switch (flags & mb::ButtonMask) {
-    case mb::OkCancel:
-        return {{B::Ok, qel::platform::AnswerOk}, {B::Cancel, qel::platform::AnswerCancel}};
-    case mb::YesNo: return {{B::Yes, qel::platform::AnswerYes}, {B::No, qel::platform::AnswerNo}};
-    case mb::YesNoCancel:
-        return {{B::Yes, qel::platform::AnswerYes},
-                {B::No, qel::platform::AnswerNo},
-                {B::Cancel, qel::platform::AnswerCancel}};
-    default: return {{B::Ok, qel::platform::AnswerOk}};
+        case mb::OkCancel:
+            return {{B::Ok, qel::platform::AnswerOk}, {B::Cancel, qel::platform::AnswerCancel}};
+        case mb::YesNo:
+            return {{B::Yes, qel::platform::AnswerYes}, {B::No, qel::platform::AnswerNo}};
+        case mb::YesNoCancel:
+            return {{B::Yes, qel::platform::AnswerYes},
+                    {B::No, qel::platform::AnswerNo},
+                    {B::Cancel, qel::platform::AnswerCancel}};
+        default:
+            return {{B::Ok, qel::platform::AnswerOk}};
     }
 }
 

@@ -29,8 +29,8 @@ QList<QPointF> ToQt(const std::vector<ChartPoint> &points, size_t from, size_t t
 
 // The indexes of the points (sorted by x) from first to last, widened by
 // widen points on each side.
-std::pair<size_t, size_t> Visible(const std::vector<ChartPoint> &points, double first,
-                                  double last, size_t widen) {
+std::pair<size_t, size_t> Visible(const std::vector<ChartPoint> &points, double first, double last,
+                                  size_t widen) {
     const auto from = std::lower_bound(points.begin(), points.end(), first,
                                        [](const ChartPoint &p, double x) { return p.x < x; });
     const auto to = std::upper_bound(points.begin(), points.end(), last,
@@ -108,10 +108,9 @@ RateChart::RateChart(QWidget *parent) : QChartView(parent) {
     keyFrames_->setColor(colours::kKeyFrame);
     keyFrames_->setBorderColor(colours::kKeyFrame);
 
-    for (QXYSeries *series : {static_cast<QXYSeries *>(lines_[0]), static_cast<QXYSeries *>(lines_[1]),
-                              static_cast<QXYSeries *>(lines_[2]), static_cast<QXYSeries *>(lines_[3]),
-                              static_cast<QXYSeries *>(average_), static_cast<QXYSeries *>(perFrame_),
-                              static_cast<QXYSeries *>(keyFrames_)}) {
+    const std::initializer_list<QXYSeries *> all = {lines_[0], lines_[1], lines_[2], lines_[3],
+                                                    average_,  perFrame_, keyFrames_};
+    for (QXYSeries *series : all) {
         chart->addSeries(series);
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
@@ -129,7 +128,9 @@ RateChart::RateChart(QWidget *parent) : QChartView(parent) {
     });
 }
 
-bool RateChart::valueLabelsVisible() const { return labels_->isVisible(); }
+bool RateChart::valueLabelsVisible() const {
+    return labels_->isVisible();
+}
 
 void RateChart::apply(const AnalysisModel &model) {
     const RateSeries &series = model.Series();
@@ -165,8 +166,8 @@ void RateChart::apply(const AnalysisModel &model) {
     const YAxisRange y = model.YRange();
     axisY_->setTickInterval(y.Step);
     axisY_->setRange(0, y.Maximum);
-    axisY_->setTitleText(QString::fromUtf8(model.YAxisTitle().data(),
-                                           qsizetype(model.YAxisTitle().size())));
+    axisY_->setTitleText(
+        QString::fromUtf8(model.YAxisTitle().data(), qsizetype(model.YAxisTitle().size())));
     for (QValueAxis *axis : {axisX_, axisY_}) axis->setGridLineVisible(model.GridVisible());
     chart()->setTitle(QString::fromLocal8Bit(model.ChartTitle()));
 
@@ -177,7 +178,8 @@ void RateChart::apply(const AnalysisModel &model) {
 
 void RateChart::applyXTicks() {
     const QFontMetrics metrics(axisX_->labelsFont());
-    const double labelWidth = metrics.horizontalAdvance(QString::number(qint64(axisX_->max()))) + 12;
+    const double labelWidth =
+        metrics.horizontalAdvance(QString::number(qint64(axisX_->max()))) + 12;
     axisX_->setTickInterval(
         LabelStep(axisX_->max() - axisX_->min(), chart()->plotArea().width(), labelWidth));
 }

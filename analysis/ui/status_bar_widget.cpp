@@ -18,7 +18,9 @@ void StatusBarWidget::setClientWidth(int clientWidth) {
     update();
 }
 
-QSize StatusBarWidget::sizeHint() const { return {clientWidth_ - 2, kHeight}; }
+QSize StatusBarWidget::sizeHint() const {
+    return {clientWidth_ - 2, kHeight};
+}
 
 void StatusBarWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);

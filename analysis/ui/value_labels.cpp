@@ -10,7 +10,9 @@ ValueLabels::ValueLabels(QChart *chart, QLineSeries *perFrame, QLineSeries *aver
     setZValue(100);  // above the series
 }
 
-QRectF ValueLabels::boundingRect() const { return chart_->plotArea().adjusted(-40, -20, 40, 0); }
+QRectF ValueLabels::boundingRect() const {
+    return chart_->plotArea().adjusted(-40, -20, 40, 0);
+}
 
 void ValueLabels::setRange(double first, double last) {
     prepareGeometryChange();

@@ -13,8 +13,7 @@ public:
     ValueLabels(QChart *chart, QLineSeries *perFrame, QLineSeries *average);
 
     QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // The frames shown, [first, last] by number from 1.
     void setRange(double first, double last);

@@ -21,7 +21,9 @@ namespace qel::platform {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The program's name: quotes group, nothing is escaped.
 std::string takeProgramName(std::string_view line, size_t &i) {
@@ -146,14 +148,18 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine) {
     return args;
 }
 
-std::string StartResult::message() const { return started ? std::string() : std::strerror(error); }
+std::string StartResult::message() const {
+    return started ? std::string() : std::strerror(error);
+}
 
 ProcessStarter &processStarter() {
     ProcessStarter *starter = installed.load();
     return starter ? *starter : systemStarter;
 }
 
-void installProcessStarter(ProcessStarter *starter) { installed.store(starter); }
+void installProcessStarter(ProcessStarter *starter) {
+    installed.store(starter);
+}
 
 StartResult startProgram(const std::vector<std::string> &argv, std::string_view workingDir) {
     return processStarter().start(argv, std::string(workingDir));
@@ -232,7 +238,9 @@ ScriptedProcessStarter::~ScriptedProcessStarter() {
     delete state_;
 }
 
-void ScriptedProcessStarter::failNext(int error) { state_->push(error); }
+void ScriptedProcessStarter::failNext(int error) {
+    state_->push(error);
+}
 
 std::vector<ScriptedProcessStarter::Started> ScriptedProcessStarter::started() const {
     return state_->requests();

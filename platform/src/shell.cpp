@@ -61,10 +61,14 @@ std::atomic<Shell *> installed{nullptr};
 
 std::string_view describe(ShellResult result) {
     switch (result) {
-    case ShellResult::Started: return "started";
-    case ShellResult::NotFound: return "the file does not exist";
-    case ShellResult::UnknownVerb: return "the action is not supported for this target";
-    case ShellResult::StartFailed: return "no program to open it could be started";
+        case ShellResult::Started:
+            return "started";
+        case ShellResult::NotFound:
+            return "the file does not exist";
+        case ShellResult::UnknownVerb:
+            return "the action is not supported for this target";
+        case ShellResult::StartFailed:
+            return "no program to open it could be started";
     }
     return "unknown result";
 }
@@ -74,7 +78,9 @@ Shell &shell() {
     return current ? *current : systemShell;
 }
 
-void installShell(Shell *shell) { installed.store(shell); }
+void installShell(Shell *shell) {
+    installed.store(shell);
+}
 
 ShellResult shellExecute(std::string_view verb, std::string_view target,
                          std::string_view directory) {
@@ -152,16 +158,22 @@ ShellResult SystemShell::execute(std::string_view verb, std::string_view target,
 
 struct ScriptedShell::State : Script<Request, ShellResult> {};
 
-ScriptedShell::ScriptedShell() : state_(new State) { installShell(this); }
+ScriptedShell::ScriptedShell() : state_(new State) {
+    installShell(this);
+}
 
 ScriptedShell::~ScriptedShell() {
     if (&shell() == this) installShell(nullptr);
     delete state_;
 }
 
-void ScriptedShell::answerNext(ShellResult result) { state_->push(result); }
+void ScriptedShell::answerNext(ShellResult result) {
+    state_->push(result);
+}
 
-std::vector<ScriptedShell::Request> ScriptedShell::requests() const { return state_->requests(); }
+std::vector<ScriptedShell::Request> ScriptedShell::requests() const {
+    return state_->requests();
+}
 
 ShellResult ScriptedShell::execute(std::string_view verb, std::string_view target,
                                    std::string_view directory) {

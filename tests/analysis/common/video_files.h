@@ -37,8 +37,12 @@ struct TaviFile {
     TaviFile() = default;
     TaviFile(char version, int32_t numerator, int32_t denominator, int32_t tracks,
              std::vector<Frame> frames, std::optional<uint32_t> frameCount = {})
-        : version(version), numerator(numerator), denominator(denominator), tracks(tracks),
-          frames(std::move(frames)), frameCount(frameCount) {}
+        : version(version),
+          numerator(numerator),
+          denominator(denominator),
+          tracks(tracks),
+          frames(std::move(frames)),
+          frameCount(frameCount) {}
 
     char version = 'i';
     int32_t numerator = 30;

@@ -40,7 +40,7 @@ TEST(AnalysisModel, AFailedLoadShowsTheErrorBox) {
     std::ofstream(dir / "text.tav") << "not a video";
     TaviFile{'i', 0, 1, 0, {{100}}}.write(dir / "zero.tav");  // zero frame rate
     for (const std::string &name : {(dir / "missing").string(), std::string(),
-                                   (dir / "text.tav").string(), (dir / "zero.tav").string()}) {
+                                    (dir / "text.tav").string(), (dir / "zero.tav").string()}) {
         ScriptedMessageBoxes boxes;
         AnalysisModel model;
         EXPECT_FALSE(model.LoadFile(name)) << name;
@@ -115,9 +115,9 @@ TEST(AnalysisModel, TogglesAndTheYRangeFollowTheLinesShown) {
         EXPECT_EQ(model.IsChecked(item.Action), item.CheckedAtStart) << item.Caption;
     EXPECT_EQ(model.YRange().Maximum, 300000);
 
-    const Command toggles[] = {Command::ShowLegend, Command::ShowValues,  Command::ShowGrid,
+    const Command toggles[] = {Command::ShowLegend,  Command::ShowValues,  Command::ShowGrid,
                                Command::ShowAverage, Command::Show2xCdRom, Command::Show4xCdRom,
-                               Command::ShowDvd,    Command::Show1xCdRom};
+                               Command::ShowDvd,     Command::Show1xCdRom};
     for (Command c : toggles) {
         const bool before = model.IsChecked(c);
         EXPECT_TRUE(model.Execute(c));
@@ -134,8 +134,8 @@ TEST(AnalysisModel, TogglesAndTheYRangeFollowTheLinesShown) {
     model.Execute(Command::Show1xCdRom);
     EXPECT_EQ(model.YRange().Maximum, 91000);  // the peak alone
 
-    for (Command c : {Command::Close, Command::CopyGraph, Command::CopyValues,
-                      Command::PrintGraph, Command::None})
+    for (Command c : {Command::Close, Command::CopyGraph, Command::CopyValues, Command::PrintGraph,
+                      Command::None})
         EXPECT_FALSE(model.Execute(c));
 }
 

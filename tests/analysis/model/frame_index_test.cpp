@@ -18,10 +18,14 @@ using testing::ZarvelFile;
 
 TEST(VideoPath, AddsTavOnlyWithoutAnExtension) {
     const std::pair<const char *, const char *> cases[] = {
-        {"clip", "clip.tav"},           {"/videos/clip", "/videos/clip.tav"},
-        {"dir.v1/clip", "dir.v1/clip.tav"}, {"C:\\dir.v1\\clip", "C:\\dir.v1\\clip.tav"},
-        {"clip.zrv", "clip.zrv"},       {"clip.", "clip."},
-        {".hidden", ".hidden"},         {"", ".tav"},
+        {"clip", "clip.tav"},
+        {"/videos/clip", "/videos/clip.tav"},
+        {"dir.v1/clip", "dir.v1/clip.tav"},
+        {"C:\\dir.v1\\clip", "C:\\dir.v1\\clip.tav"},
+        {"clip.zrv", "clip.zrv"},
+        {"clip.", "clip."},
+        {".hidden", ".hidden"},
+        {"", ".tav"},
     };
     for (const auto &[name, path] : cases) EXPECT_EQ(CompleteVideoPath(name), path) << name;
     EXPECT_EQ(FileNameOf("/a/b.c/clip.tav"), "clip.tav");
@@ -77,7 +81,10 @@ TEST(ReadFrameIndex, FrameTimeAndAveragingWindowFromTheRate) {
     TempFolder dir("rates");
     struct TaviRate {
         int32_t numerator, denominator, frameTime, perSecond;
-    } tavi[] = {{30, 1, 3333, 30}, {30000, 1001, 3336, 29}, {25, 1, 4000, 25}, {50, 2, 4000, 25},
+    } tavi[] = {{30, 1, 3333, 30},
+                {30000, 1001, 3336, 29},
+                {25, 1, 4000, 25},
+                {50, 2, 4000, 25},
                 {100000, 1, 1, 100000}};
     for (const TaviRate &r : tavi) {
         TaviFile{'i', r.numerator, r.denominator, 0, {{100}}}.write(dir / "r.tav");
@@ -100,9 +107,9 @@ TEST(ReadFrameIndex, FrameTimeAndAveragingWindowFromTheRate) {
 
 TEST(ReadFrameIndex, RefusesRatesThatCannotBeAveraged) {
     TempFolder dir("badrates");
-    const std::pair<int32_t, int32_t> tavi[] = {{0, 1}, {30, 0}, {-30, 1}, {30, -1},
-                                                {1, 2},  // below one frame per second
-                                                {200000, 1}};  // frame time 0
+    const std::pair<int32_t, int32_t> tavi[] = {{0, 1},     {30, 0}, {-30, 1},
+                                                {30, -1},   {1, 2},  // below one frame per second
+                                                {200000, 1}};        // frame time 0
     for (const auto &[numerator, denominator] : tavi) {
         TaviFile{'i', numerator, denominator, 0, {{100}}}.write(dir / "r.tav");
         TFrameIndex index;
@@ -130,11 +137,11 @@ TEST(ReadFrameIndex, RefusesWhatIsNoVideoAndLeavesTheIndexAlone) {
     ZarvelFile{'4', 100, {100}, INT32_MAX}.write(dir / "toomany.zrv");
 
     const std::pair<const char *, ReadError> cases[] = {
-        {"missing.tav", ReadError::CannotOpen},     {"", ReadError::CannotOpen},
-        {"pipe.tav", ReadError::CannotOpen},        {"old.tav", ReadError::UnknownFormat},
-        {"v3.zrv", ReadError::UnknownFormat},       {"short.tav", ReadError::UnknownFormat},
-        {"empty.tav", ReadError::UnknownFormat},    {"toomany.tav", ReadError::BadHeader},
-        {"negative.tav", ReadError::BadHeader},     {"tracks.tav", ReadError::BadHeader},
+        {"missing.tav", ReadError::CannotOpen},  {"", ReadError::CannotOpen},
+        {"pipe.tav", ReadError::CannotOpen},     {"old.tav", ReadError::UnknownFormat},
+        {"v3.zrv", ReadError::UnknownFormat},    {"short.tav", ReadError::UnknownFormat},
+        {"empty.tav", ReadError::UnknownFormat}, {"toomany.tav", ReadError::BadHeader},
+        {"negative.tav", ReadError::BadHeader},  {"tracks.tav", ReadError::BadHeader},
         {"toomany.zrv", ReadError::BadHeader},
     };
     TFrameIndex index;

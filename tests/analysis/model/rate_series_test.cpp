@@ -101,7 +101,7 @@ TEST(YRange, RoundsTheHighestLineOrPeakUp) {
         {perFrame, only1x, 3000, false, 5000, 1000},
         {perSecond, all, 10, true, 1250000, 250000},
         {perSecond, none, 1, true, 1000, 200},
-        {perSecond, none, 0, true, 1000, 200},    // nothing to show: one unit
+        {perSecond, none, 0, true, 1000, 200},  // nothing to show: one unit
         {perFrame, none, 0, false, 500, 100},
         {perFrame, none, 503, false, 1000, 200},  // 503 -> 505 to the nearest 5 -> 1000
         {perFrame, none, 502, false, 500, 100},   // 502 -> 500 to the nearest 5

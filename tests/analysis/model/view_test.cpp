@@ -112,7 +112,7 @@ TEST(FrameAtPixel, PicksTheFrameFivePixelsRight) {
         {75, 1},   // exactly at frame 1 after the shift
         {74, 0},   // just left of it
         {104, 1},  // the shift moves frame 2's point 5 pixels left
-        {105, 2},  {0, -1}, {495, 15}, {600, 18},
+        {105, 2}, {0, -1}, {495, 15}, {600, 18},
     };
     for (const auto &[x, frame] : cases) EXPECT_EQ(FrameAtPixel(x, 80, 420, 1, 15), frame) << x;
     EXPECT_EQ(FrameAtPixel(100, 80, 0, 1, 15), 0);

@@ -107,17 +107,30 @@ TEST_F(AnalysisWindowTest, MenuItemsAndEveryToggle) {
     auto window = OpenWindow();
     QStringList captions;
     for (QAction *a : window->popupMenu()->actions())
-        captions << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString() + "|" +
-                                                  (a->isCheckable() ? (a->isChecked() ? "on" : "off")
-                                                                    : ""));
-    EXPECT_EQ(captions, QStringList({"Close||", "&Help...|F1|", "-", "Zoom In|Ctrl+I|",
-                                     "Zoom Out|Ctrl+O|", "Zoom Default|Ctrl+D|", "-",
-                                     "Show Legend|Ctrl+L|off", "Show Values|Ctrl+V|off",
-                                     "Show Grid|Ctrl+G|off", "Show 1 Second Ave.|Ctrl+A|on",
-                                     "Show 2x CD-ROM|Ctrl+F2|on", "Show 4x CD-ROM|Ctrl+F4|off",
-                                     "Show DVD|Ctrl+F8|off", "Show 1x CD-ROM|Ctrl+F1|off",
-                                     "Show as Bytes Per Frame|Ctrl+S|", "-", "Copy Graph||",
-                                     "Copy Values|Ctrl+C|", "Print Graph...|Ctrl+P|"}));
+        captions << (a->isSeparator()
+                         ? "-"
+                         : a->text() + "|" + a->shortcut().toString() + "|" +
+                               (a->isCheckable() ? (a->isChecked() ? "on" : "off") : ""));
+    EXPECT_EQ(captions, QStringList({"Close||",
+                                     "&Help...|F1|",
+                                     "-",
+                                     "Zoom In|Ctrl+I|",
+                                     "Zoom Out|Ctrl+O|",
+                                     "Zoom Default|Ctrl+D|",
+                                     "-",
+                                     "Show Legend|Ctrl+L|off",
+                                     "Show Values|Ctrl+V|off",
+                                     "Show Grid|Ctrl+G|off",
+                                     "Show 1 Second Ave.|Ctrl+A|on",
+                                     "Show 2x CD-ROM|Ctrl+F2|on",
+                                     "Show 4x CD-ROM|Ctrl+F4|off",
+                                     "Show DVD|Ctrl+F8|off",
+                                     "Show 1x CD-ROM|Ctrl+F1|off",
+                                     "Show as Bytes Per Frame|Ctrl+S|",
+                                     "-",
+                                     "Copy Graph||",
+                                     "Copy Values|Ctrl+C|",
+                                     "Print Graph...|Ctrl+P|"}));
 
     RateChart *chart = window->chart();
     window->action(Command::ShowLegend)->trigger();
@@ -156,9 +169,9 @@ TEST_F(AnalysisWindowTest, MenuItemsAndEveryToggle) {
     EXPECT_DOUBLE_EQ(chart->perFrameSeries()->at(0).y(), 8000 * 100000.0 / 3333);
 
     // Every toggle back off: the start state again.
-    for (Command c : {Command::ShowLegend, Command::ShowValues, Command::ShowGrid,
-                      Command::ShowAverage, Command::Show2xCdRom, Command::Show4xCdRom,
-                      Command::ShowDvd, Command::Show1xCdRom})
+    for (Command c :
+         {Command::ShowLegend, Command::ShowValues, Command::ShowGrid, Command::ShowAverage,
+          Command::Show2xCdRom, Command::Show4xCdRom, Command::ShowDvd, Command::Show1xCdRom})
         window->action(c)->trigger();
     for (const MenuItem &item : PopupMenuItems()) {
         if (!item.Checkable) continue;
@@ -205,7 +218,8 @@ TEST_F(AnalysisWindowTest, ZoomScrollAndResize) {
     window->run(Command::ZoomDefault);
     EXPECT_EQ(window->model().View().ViewWidth(), 29);  // 1016 div 35
 
-    QTest::mouseClick(window->statusBar(), Qt::LeftButton, {}, QPoint(1016 - 298 + 65 + 70 + 90 + 5, 9));
+    QTest::mouseClick(window->statusBar(), Qt::LeftButton, {},
+                      QPoint(1016 - 298 + 65 + 70 + 90 + 5, 9));
     EXPECT_FALSE(window->isVisible());  // the Close panel
 }
 
@@ -214,8 +228,10 @@ TEST_F(AnalysisWindowTest, CopyValuesAndGraph) {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
     const QString text = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(text.startsWith("QEL Video File: " + QString::fromStdString((dir_ / "sample.tav").string()) +
-                                "\r\n\r\nFrame\tSize\tBytes per Second\tKey frame?\r\n1\t8000\t240024\tYes\r\n2\t2040\t61206\tNo\r\n"))
+    EXPECT_TRUE(text.startsWith(
+        "QEL Video File: " + QString::fromStdString((dir_ / "sample.tav").string()) +
+        "\r\n\r\nFrame\tSize\tBytes per Second\tKey "
+        "frame?\r\n1\t8000\t240024\tYes\r\n2\t2040\t61206\tNo\r\n"))
         << text.left(200).toStdString();
     EXPECT_EQ(text.count("\r\n"), 303);
     EXPECT_EQ(text, QString::fromStdString(window->model().ValuesText()));
@@ -284,8 +300,8 @@ TEST_F(AnalysisWindowTest, KeysOpenTheMenuHelpAndClose) {
 TEST_F(AnalysisWindowTest, DoubleClickShowsTheFrameUnderTheMouse) {
     auto window = OpenWindow();
     RateChart *chart = window->chart();
-    const QPointF third = chart->chart()->mapToPosition(chart->perFrameSeries()->at(2),
-                                                        chart->perFrameSeries());
+    const QPointF third =
+        chart->chart()->mapToPosition(chart->perFrameSeries()->at(2), chart->perFrameSeries());
     QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, third.toPoint());
     QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, QPoint(2, 50));  // left margin
     const auto shown = boxes_.shown();

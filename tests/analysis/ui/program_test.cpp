@@ -64,8 +64,8 @@ TEST(Program, WritesTheChartAsAPicture) {
     SmallFile().write(dir / "small.tav");
     const fs::path png = dir / "chart.png";
     const ProgramRun run = RunProgram(dir, "--export-png '" + png.string() +
-                                        "' --per-frame --width 640 --height 400 '" +
-                                        (dir / "small.tav").string() + "'");
+                                               "' --per-frame --width 640 --height 400 '" +
+                                               (dir / "small.tav").string() + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(640, 400));
@@ -84,8 +84,8 @@ TEST(Program, ReportsBadFilesAndSwitches) {
     } cases[] = {
         {"--csv '" + (dir / "missing").string() + "'", 1,
          "QEL Video Analysis Error: Error loading QEL video file."},
-        {"--export-png '" + (dir / "x.png").string() + "' '" + (dir / "text.tav").string() + "'",
-         1, "QEL Video Analysis Error: Error loading QEL video file."},
+        {"--export-png '" + (dir / "x.png").string() + "' '" + (dir / "text.tav").string() + "'", 1,
+         "QEL Video Analysis Error: Error loading QEL video file."},
         {"--bogus", 2, "QELAna: unknown switch --bogus"},
         {"--export-png x.png --width 3 a", 2, "--width must be a whole number"},
     };

@@ -99,7 +99,8 @@ TEST_F(SystemShellTest, RefusesWhatItCannotOpen) {
         {"find", "relative-missing", ShellResult::NotFound},
         {"open", "", ShellResult::NotFound},
     };
-    for (const Case &c : cases) EXPECT_EQ(shell_.execute(c.verb, c.target, ""), c.result) << c.target;
+    for (const Case &c : cases)
+        EXPECT_EQ(shell_.execute(c.verb, c.target, ""), c.result) << c.target;
     EXPECT_TRUE(starter_.started().empty());
 
     starter_.failNext(ENOENT);  // no xdg-open on this machine
