@@ -57,6 +57,11 @@ QEL_EXPORT void QEL_CALL CopyData(QELWindowHandle target, QELWindowHandle sender
  * dialog is nonzero, else the status window with No as the default). */
 QEL_EXPORT int32_t QEL_CALL overwrite(const char *name, int32_t dialog);
 
+/* The process's table of windows, published for the suite's platform layer:
+ * a program's own copy of that layer finds it here and shares it, so that
+ * window handles stay unique within the process. Not for other callers. */
+QEL_EXPORT const void *QEL_CALL QELWindowTable(void);
+
 #ifdef __cplusplus
 }
 #endif
