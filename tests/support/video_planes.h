@@ -100,7 +100,8 @@ inline std::vector<uint8_t> movingScene(uint32_t width, uint32_t height, int t, 
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             const int u = static_cast<int>(x) - 2 * t;
-            int v = 60 + (u * 3 + static_cast<int>(y) * 2) % 90 + ((u / 8 + static_cast<int>(y) / 8) % 2) * 40;
+            int v = 60 + (u * 3 + static_cast<int>(y) * 2) % 90 +
+                    ((u / 8 + static_cast<int>(y) / 8) % 2) * 40;
             const int top = 4 + 3 * t;
             if (x >= width / 3 && x < width / 3 + 20 && static_cast<int>(y) >= top &&
                 static_cast<int>(y) < top + 20)

@@ -42,7 +42,8 @@ void BlockCandidates::collect(const BlockRecord &record, uint32_t bx, uint32_t b
     }
 
     uint8_t block[64], sorted[64];
-    for (int row = 0; row < 8; ++row) std::copy(src + row * stride, src + row * stride + 8, block + row * 8);
+    for (int row = 0; row < 8; ++row)
+        std::copy(src + row * stride, src + row * stride + 8, block + row * 8);
     std::copy(block, block + 64, sorted);
     std::sort(sorted, sorted + 64);
     const ErrorMeasure measure = ErrorMeasure::block(src, stride);

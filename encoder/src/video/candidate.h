@@ -28,7 +28,8 @@ public:
                                 type};
     }
     void append(const Candidate *items, int n) {
-        for (int i = 0; i < n; ++i) add(items[i].type, items[i].rate, items[i].error, items[i].param);
+        for (int i = 0; i < n; ++i)
+            add(items[i].type, items[i].rate, items[i].error, items[i].param);
     }
 
     Candidate *data() { return items_; }

@@ -63,8 +63,8 @@ int pruneHull(Candidate *list, int n) {
                 continue;
             }
             const int64_t increase = list[i].rate - rate;
-            const double slope = static_cast<double>(error - list[i].error) /
-                                 static_cast<double>(increase);
+            const double slope =
+                static_cast<double>(error - list[i].error) / static_cast<double>(increase);
             if (next < 0 || slope > nextSlope || (slope == nextSlope && increase < nextIncrease)) {
                 next = i;
                 nextSlope = slope;
@@ -85,8 +85,7 @@ int pruneHull(Candidate *list, int n) {
 int thin(Candidate *list, int n, int limit) {
     if (n <= limit || limit <= 0) return n;
     if (limit == 1) return 1;
-    for (int i = 0; i < limit; ++i)
-        list[i] = list[static_cast<int64_t>(i) * (n - 1) / (limit - 1)];
+    for (int i = 0; i < limit; ++i) list[i] = list[static_cast<int64_t>(i) * (n - 1) / (limit - 1)];
     return limit;
 }
 

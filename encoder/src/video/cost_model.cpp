@@ -27,7 +27,7 @@ uint32_t groupEstimate(TaviStatsGroup &g, uint32_t previous) {
 }  // namespace
 
 void updateEstimates(TaviPlaneStats &stats) {
-    TaviStatsGroup *groups[8] = {&stats.g0, &stats.g1, nullptr,    &stats.g3,
+    TaviStatsGroup *groups[8] = {&stats.g0, &stats.g1, nullptr,   &stats.g3,
                                  &stats.g4, &stats.g5, &stats.g6, &stats.g7};
     for (int k = 0; k < 8; ++k)
         if (groups[k] != nullptr) stats.estimate[k] = groupEstimate(*groups[k], stats.estimate[k]);
@@ -73,7 +73,8 @@ void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t
 
 void foldColourCost(TaviPlaneStats &stats) {
     const uint64_t weight = stats.colourWeight == 0 ? 1 : stats.colourWeight;
-    const uint64_t perColour = uint64_t{static_cast<uint32_t>(stats.colourCorrection)} * 256 / weight;
+    const uint64_t perColour =
+        uint64_t{static_cast<uint32_t>(stats.colourCorrection)} * 256 / weight;
     stats.colourCorrection = static_cast<int32_t>(static_cast<int64_t>(perColour) -
                                                   int64_t{stats.estimate[2]} + stats.colourOffset);
 }

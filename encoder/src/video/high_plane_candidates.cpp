@@ -34,7 +34,8 @@ void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list)
     if (reference_ != nullptr && doubledEquals(shrunk, reference_ + offset, stride)) return;
 
     uint8_t values[256];
-    for (int y = 0; y < 16; ++y) std::copy(area + y * stride, area + y * stride + 16, values + y * 16);
+    for (int y = 0; y < 16; ++y)
+        std::copy(area + y * stride, area + y * stride + 16, values + y * 16);
     std::sort(values, values + 256);
     const ErrorMeasure measure = ErrorMeasure::area(area, stride);
     if (addFill(list, fillColour(values, 256), measure, e_) == 0) return;

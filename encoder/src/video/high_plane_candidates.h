@@ -16,8 +16,8 @@ namespace tavi::video {
 class HighPlaneCandidates {
 public:
     // reference: the previous reconstruction, null in a key frame.
-    HighPlaneCandidates(const uint8_t *source, const uint8_t *reference, uint32_t width,
-                        bool key, const TaviPlaneStats &stats);
+    HighPlaneCandidates(const uint8_t *source, const uint8_t *reference, uint32_t width, bool key,
+                        const TaviPlaneStats &stats);
 
     // The candidates of the area at area column ax, row ay before pruning:
     // none when its shrunk picture doubled equals the reference; else fill

@@ -8,8 +8,7 @@ namespace {
 
 // Appends the keep-the-8x8-blocks candidate and prunes the list to its hull.
 void offerEightByEight(BlockRecord &area, const BlockRecord *topLeft, uint32_t columns) {
-    const BlockRecord *blocks[4] = {topLeft, topLeft + 1, topLeft + columns,
-                                    topLeft + columns + 1};
+    const BlockRecord *blocks[4] = {topLeft, topLeft + 1, topLeft + columns, topLeft + columns + 1};
     Candidate list[kMaxCandidates];
     int n = 0;
     for (; n < area.count && n < kMaxCandidates - 1; ++n)

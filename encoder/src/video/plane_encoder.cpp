@@ -78,30 +78,18 @@ bool allocateFrame(const TaviMakeSession &s, uint32_t budget, FrameMemory &m) {
 int planeWork(TaviMakeSession &s, uint32_t slot, const FrameLayout &layout, PlaneWork *work) {
     const bool key = s.queueKey[slot] != 0;
     const uint32_t previous = s.reconIndex & 1, next = previous ^ 1;
+    uint8_t *const sources[kPlaneCount] = {s.yQueue[slot], s.crQueue[slot], s.cbQueue[slot],
+                                           s.alphaQueue[slot]};
+    uint8_t *const *const recons[kPlaneCount] = {s.yRecon, s.crRecon, s.cbRecon, s.alphaRecon};
+    uint8_t *const outs[kPlaneCount] = {s.yOut, s.crOut, s.cbOut, s.alphaOut};
     for (int i = 0; i < layout.count; ++i) {
         const PlaneLayout &p = layout.planes[i];
-        uint8_t *const *recon = nullptr;
-        uint8_t *source = nullptr, *out = nullptr;
-        switch (p.id) {
-            case kPlaneY:
-                source = s.yQueue[slot], recon = s.yRecon, out = s.yOut;
-                break;
-            case kPlaneCr:
-                source = s.crQueue[slot], recon = s.crRecon, out = s.crOut;
-                break;
-            case kPlaneCb:
-                source = s.cbQueue[slot], recon = s.cbRecon, out = s.cbOut;
-                break;
-            default:
-                source = s.alphaQueue[slot], recon = s.alphaRecon, out = s.alphaOut;
-                break;
-        }
         const uint64_t capacity = planeOutputCapacity(uint64_t{p.width} * p.height);
         work[i] = {p,
-                   source,
-                   key ? nullptr : recon[previous],
-                   recon[next],
-                   out,
+                   sources[p.id],
+                   key ? nullptr : recons[p.id][previous],
+                   recons[p.id][next],
+                   outs[p.id],
                    static_cast<uint32_t>(std::min<uint64_t>(capacity, UINT32_MAX)),
                    &s.planeStats[p.id]};
     }

@@ -44,8 +44,7 @@ struct BlockFixture {
     }
     // The stored record of block (1, 1).
     const BlockRecord &build(bool key) {
-        if (!key)
-            motionSearch(records.data(), source.data(), reference.data(), kSize, kSize);
+        if (!key) motionSearch(records.data(), source.data(), reference.data(), kSize, kSize);
         buildCandidates8(records.data(), source.data(), key ? nullptr : reference.data(), kSize,
                          kSize, key, stats);
         return records[5];
@@ -158,7 +157,7 @@ TEST(BlockCandidates, AResidueSeriesEndsAtTheFirstExactStep) {
 }
 
 TEST(BlockCandidates, KindsComeInTheirFixedOrder) {
-    static constexpr uint8_t kOrder[] = {kSkip,  kFill,    kPattern, kRun,   kIntra,
+    static constexpr uint8_t kOrder[] = {kSkip,    kFill,  kPattern, kRun, kIntra,
                                          kResidue, kInter, kMotion,  kRaw};
     for (int round = 0; round < 40; ++round) {
         BlockFixture f(100 + round);

@@ -37,9 +37,9 @@ struct TestPlane {
         std::vector<uint8_t> recon(source.size()), out(2 * source.size() + 4096);
         std::vector<uint8_t> scratch(1 << 20);
         ScratchPool pool(scratch.data(), scratch.size());
-        const uint32_t size = encodePlane(recon.data(), out.data(), static_cast<uint32_t>(out.size()),
-                                          pool, records.data(), source.data(), ref(), width,
-                                          height, key, nullptr);
+        const uint32_t size =
+            encodePlane(recon.data(), out.data(), static_cast<uint32_t>(out.size()), pool,
+                        records.data(), source.data(), ref(), width, height, key, nullptr);
         EXPECT_GT(size, 0u);
         return recon;
     }
@@ -67,8 +67,11 @@ struct Shape {
     uint32_t width, height;
     bool key;
 };
-constexpr Shape kShapes[] = {{1, 48, 40, true}, {2, 48, 40, false}, {3, 64, 48, false},
-                             {4, 40, 56, true}, {5, 56, 32, false}};
+constexpr Shape kShapes[] = {{1, 48, 40, true},
+                             {2, 48, 40, false},
+                             {3, 64, 48, false},
+                             {4, 40, 56, true},
+                             {5, 56, 32, false}};
 
 TEST(CandidateReconstruction, EightByEightErrorsAreTheCodersErrors) {
     std::set<int> kinds;
@@ -108,8 +111,8 @@ TEST(CandidateReconstruction, EightByEightErrorsAreTheCodersErrors) {
             }
         }
     }
-    EXPECT_EQ(kinds, (std::set<int>{kSkip, kMotion, kRun, kResidue, kIntra, kFill, kInter,
-                                    kPattern, kRaw}));
+    EXPECT_EQ(kinds, (std::set<int>{kSkip, kMotion, kRun, kResidue, kIntra, kFill, kInter, kPattern,
+                                    kRaw}));
 }
 
 TEST(CandidateReconstruction, ScaledErrorsAreTheCodersErrorsOnTheWholeArea) {
@@ -134,7 +137,8 @@ TEST(CandidateReconstruction, ScaledErrorsAreTheCodersErrorsOnTheWholeArea) {
             for (size_t a = 0; a < high.size(); ++a) {
                 if (high[a].count == 0) continue;
                 const int k = std::min<int>(c, high[a].count - 1);
-                BlockRecord *topLeft = &low[(a / areaColumns) * 2 * columns + (a % areaColumns) * 2];
+                BlockRecord *topLeft =
+                    &low[(a / areaColumns) * 2 * columns + (a % areaColumns) * 2];
                 topLeft[0].type = kScaled;
                 topLeft[0].param = high[a].params[k];
                 topLeft[1].type = high[a].types[k];

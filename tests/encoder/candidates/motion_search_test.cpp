@@ -55,9 +55,7 @@ struct Planes {
         for (uint32_t j = 0; j < 8; ++j)
             for (uint32_t i = 0; i < 8; ++i) plane[(y + j) * width + x + i] = value;
     }
-    void search() {
-        motionSearch(records.data(), source.data(), reference.data(), width, height);
-    }
+    void search() { motionSearch(records.data(), source.data(), reference.data(), width, height); }
     std::pair<int, int> vector(uint32_t bx, uint32_t by) const {
         const BlockRecord &r = records[by * (width / 8) + bx];
         return {r.motionX, r.motionY};

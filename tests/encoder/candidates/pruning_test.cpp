@@ -1,6 +1,4 @@
 // The pruning rules: staircase, hull (with its error message) and thinning.
-#include "video/candidate_pruning.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "video/candidate_pruning.h"
 
 namespace candidates_test {
 namespace {
@@ -68,10 +67,9 @@ TEST(PruneHull, RandomListsGiveAConvexMonotoneCurve) {
         });
         EXPECT_EQ(list[0].rate, cheapest->rate);
         EXPECT_EQ(list[0].error, cheapest->error);
-        const int32_t smallest =
-            std::min_element(input.begin(), input.end(), [](auto &a, auto &b) {
-                return a.error < b.error;
-            })->error;
+        const int32_t smallest = std::min_element(input.begin(), input.end(), [](auto &a, auto &b) {
+                                     return a.error < b.error;
+                                 })->error;
         EXPECT_EQ(list[n - 1].error, smallest);
         // No input point lies below the curve between its ends.
         for (const Candidate &c : input) {
@@ -119,7 +117,8 @@ TEST(PruneStaircase, EachStepIsTheCheapestThatImproves) {
 
 TEST(Thin, KeepsTheCheapestAndTheMostAccurateEvenlySpread) {
     std::vector<Candidate> list;
-    for (int i = 0; i < 40; ++i) list.push_back({i * 10, 400 - i * 10, static_cast<uint16_t>(i), kRun});
+    for (int i = 0; i < 40; ++i)
+        list.push_back({i * 10, 400 - i * 10, static_cast<uint16_t>(i), kRun});
     const int n = thin(list.data(), 40, 32);
     ASSERT_EQ(n, 32);
     EXPECT_EQ(list[0].param, 0);
