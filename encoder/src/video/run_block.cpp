@@ -12,7 +12,8 @@ uint8_t medianOf(const uint8_t *values, int n) {
     return static_cast<uint8_t>((sorted[n / 2 - 1] + sorted[n / 2]) / 2);
 }
 
-unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
+                     SegmentMedians *medians) {
     unsigned smallestStop = 256;
     for (int start = 0; start < 64;) {
         int low = v[start], high = v[start];
@@ -27,7 +28,17 @@ unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
             high = hi;
             ++end;
         }
-        std::fill(out + start, out + end, medianOf(v + start, end - start));
+        uint8_t median;
+        if (medians == nullptr) {
+            median = medianOf(v + start, end - start);
+        } else {
+            if (medians->length[start] != end - start) {
+                medians->length[start] = static_cast<uint8_t>(end - start);
+                medians->median[start] = medianOf(v + start, end - start);
+            }
+            median = medians->median[start];
+        }
+        std::fill(out + start, out + end, median);
         start = end;
     }
     return smallestStop;

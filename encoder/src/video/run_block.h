@@ -6,11 +6,20 @@
 
 namespace tavi::video {
 
+// The medians of the segments that earlier flattenings of the same values
+// met, by segment start: a segment that keeps its length keeps its median.
+struct SegmentMedians {
+    uint8_t length[64] = {};  // 0: not met yet
+    uint8_t median[64] = {};
+};
+
 // Flattens v with tolerance t: segments of at most 16 values whose range
 // (maximum - minimum) stays within t each take their median. Returns the
 // smallest range that ended a segment, 256 when no segment was ended by the
-// tolerance.
-unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]);
+// tolerance. medians (optional) keeps the segment medians across calls on
+// the same v.
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
+                     SegmentMedians *medians = nullptr);
 
 // Median of n values: the middle one, or the floor of the mean of the two
 // middle ones.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "codec/scans.h"
 #include "video/candidate_pruning.h"
@@ -38,36 +37,6 @@ int64_t runCost(const uint8_t flat[64], const Estimates &e) {
     return cost;
 }
 
-void RunCandidates::reset() {
-    std::memset(segments_, 0, sizeof segments_);
-}
-
-unsigned RunCandidates::flatten(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
-    unsigned smallestStop = 256;
-    for (int start = 0; start < 64;) {
-        int low = v[start], high = v[start];
-        int end = start + 1;
-        while (end < 64 && end - start < 16) {
-            const int lo = std::min<int>(low, v[end]), hi = std::max<int>(high, v[end]);
-            if (static_cast<unsigned>(hi - lo) > tolerance) {
-                smallestStop = std::min(smallestStop, static_cast<unsigned>(hi - lo));
-                break;
-            }
-            low = lo;
-            high = hi;
-            ++end;
-        }
-        Segment &segment = segments_[start];
-        if (segment.length != end - start) {
-            segment.length = static_cast<uint8_t>(end - start);
-            segment.median = medianOf(v + start, end - start);
-        }
-        std::fill(out + start, out + end, segment.median);
-        start = end;
-    }
-    return smallestStop;
-}
-
 void RunCandidates::add(CandidateList &list, const uint8_t block[64], const ErrorMeasure &measure,
                         const Estimates &e) {
     const int scan = chooseRunScan(block);
@@ -75,11 +44,11 @@ void RunCandidates::add(CandidateList &list, const uint8_t block[64], const Erro
     uint8_t u[64], flat[64], recon[64];
     for (int k = 0; k < 64; ++k) u[k] = block[order[k]];
 
-    reset();
+    SegmentMedians medians;
     int n = 0;
     unsigned tolerance = 0;
     for (;;) {
-        const unsigned stop = flatten(u, tolerance, flat);
+        const unsigned stop = flattenRuns(u, tolerance, flat, &medians);
         for (int k = 0; k < 64; ++k) recon[order[k]] = flat[k];
         series_[n++] = {static_cast<int32_t>(runCost(flat, e) + 1024), measure(recon),
                         static_cast<uint16_t>(256 * scan + tolerance), kRun};

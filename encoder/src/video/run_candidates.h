@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "video/candidate.h"
+#include "video/run_block.h"
 
 namespace tavi::video {
 
@@ -31,18 +32,7 @@ public:
     void add(CandidateList &list, const uint8_t block[64], const ErrorMeasure &measure,
              const Estimates &e);
 
-    // The run block's flattening (see flattenRuns) with the segment medians
-    // of earlier tolerances reused where a segment kept its length; call
-    // reset() before a new sequence.
-    void reset();
-    unsigned flatten(const uint8_t v[64], unsigned tolerance, uint8_t out[64]);
-
 private:
-    struct Segment {
-        uint8_t length;  // 0: not yet seen
-        uint8_t median;
-    };
-    Segment segments_[64];
     Candidate series_[257];
 };
 

@@ -170,9 +170,8 @@ TEST(BlockCandidates, KindsComeInTheirFixedOrder) {
     }
 }
 
-TEST(RunCandidates, CachedFlatteningEqualsTheRunBlocks) {
+TEST(RunFlattening, KeptMediansChangeNothing) {
     std::mt19937 rng(12);
-    RunCandidates runs;
     for (int round = 0; round < 200; ++round) {
         uint8_t v[64];
         const int spread = 1 + static_cast<int>(rng() % 64);
@@ -181,13 +180,13 @@ TEST(RunCandidates, CachedFlatteningEqualsTheRunBlocks) {
             level = std::clamp(level + static_cast<int>(rng() % (2 * spread + 1)) - spread, 0, 255);
             x = static_cast<uint8_t>(level);
         }
-        runs.reset();
+        SegmentMedians medians;
         unsigned tolerance = 0;
         for (;;) {
-            uint8_t cached[64], plain[64];
-            const unsigned stop = runs.flatten(v, tolerance, cached);
+            uint8_t kept[64], plain[64];
+            const unsigned stop = flattenRuns(v, tolerance, kept, &medians);
             ASSERT_EQ(stop, flattenRuns(v, tolerance, plain));
-            ASSERT_TRUE(std::equal(cached, cached + 64, plain)) << round << " t " << tolerance;
+            ASSERT_TRUE(std::equal(kept, kept + 64, plain)) << round << " t " << tolerance;
             if (stop >= 256) break;
             tolerance = stop;
         }

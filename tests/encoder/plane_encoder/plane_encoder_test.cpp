@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "frame_session.h"
 #include "tavimake.h"
@@ -82,6 +83,24 @@ TEST(PlaneEncoder, ErrorFallsAsTheBudgetGrows) {
             }
             previousError = error;
         }
+    }
+}
+
+TEST(PlaneEncoder, NoiseAtAnUnlimitedBudgetIsCodedExactly) {
+    FrameSession f(64, 48, TAVI_FLAG_ALPHA);
+    std::mt19937 rng(17);
+    std::vector<uint8_t> previous[4];
+    for (int t = 0; t < 2; ++t) {
+        for (int plane = 0; plane < 4; ++plane) {
+            uint8_t *source = f.source(plane);
+            for (size_t i = 0; i < size_t{f.planeWidth(plane)} * f.planeHeight(plane); ++i)
+                source[i] = static_cast<uint8_t>(rng());
+        }
+        f.session().queueKey[0] = t == 0;
+        const FrameSession::Result r = f.encode(0xFFFFFFFF);
+        ASSERT_EQ(r.ok, 1u);
+        expectDecodesToReconstruction(f, r, t == 0, previous);
+        EXPECT_EQ(uint64_t{r.errors[0]} + r.errors[1] + r.errors[2] + r.errors[3], 0u);
     }
 }
 
