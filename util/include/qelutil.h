@@ -4,6 +4,7 @@
  *   qelutil_switches.h   command-line switches, tokens, strings and paths
  *   qelutil_utilities.h  the allocator and small utilities
  *   qelutil_status.h     the status window and the dialog window
+ *   qelutil_huffman.h    Huffman coding of byte and 16-bit values
  *
  * Memory from qelmalloc goes back through qelfree of this library. */
 #ifndef QELUTIL_H
@@ -11,6 +12,7 @@
 
 #include "qelapi.h"
 #include "qelfile.h"
+#include "qelutil_huffman.h"
 #include "qelutil_status.h"
 #include "qelutil_switches.h"
 #include "qelutil_utilities.h"
