@@ -5,6 +5,7 @@
  *   qelutil_utilities.h  the allocator and small utilities
  *   qelutil_status.h     the status window and the dialog window
  *   qelutil_huffman.h    Huffman coding of byte and 16-bit values
+ *   qelutil_tavidec.h    the Tavi decoder
  *
  * Memory from qelmalloc goes back through qelfree of this library. */
 #ifndef QELUTIL_H
@@ -15,6 +16,7 @@
 #include "qelutil_huffman.h"
 #include "qelutil_status.h"
 #include "qelutil_switches.h"
+#include "qelutil_tavidec.h"
 #include "qelutil_utilities.h"
 
 #endif

@@ -1,0 +1,61 @@
+// Tavi files for the decoder's tests: generated pictures and music-like
+// audio encoded through an encoder session, and what the encoder
+// reconstructed for every frame.
+//
+// Frames are coded the way the frame driver codes them: the picture goes
+// through the intake's scaling and colour steps into queue slot 0, the
+// plane encoder codes it within the frame's budget, and the record (audio
+// packets, then the planes) is appended and indexed; the session's flush
+// and close write the header. The encoder's reconstruction observer
+// records each frame's planes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace decoder_test {
+
+struct ToneSpec {
+    double frequency, amplitude;
+};
+
+struct TrackSpec {
+    uint32_t sampleRate = 22050;
+    uint32_t channels = 1;
+    uint32_t level = 0;
+    std::vector<ToneSpec> tones;  // empty: a default chord
+};
+
+struct ClipSpec {
+    uint32_t width = 48, height = 32;  // the host's picture size
+    uint32_t flags = 0;                // TaviMake's flags: scaling mode, grayscale, alpha
+    uint32_t frames = 4;
+    uint32_t keyInterval = 0;  // 0: only frame 0 and requested frames are key frames
+    std::vector<uint32_t> keyFrames;
+    uint32_t budget = 2000;   // bytes per frame for the planes
+    uint32_t flushEvery = 0;  // frames between header rewrites (0: only at close)
+    uint32_t rateNum = 25, rateDen = 1;
+    std::vector<TrackSpec> tracks;
+};
+
+struct Reconstruction {
+    uint32_t frame = 0;
+    bool key = false;
+    std::vector<uint8_t> planes[4];  // Y, Cr, Cb, alpha; empty when absent
+};
+
+struct Clip {
+    std::string path;
+    std::vector<Reconstruction> frames;
+    std::vector<std::vector<int16_t>> audio;  // each track's source samples as delivered
+};
+
+// The host's picture of frame t: blue, green, red, alpha bytes; moving
+// shapes over a gradient, with a varying alpha.
+std::vector<uint8_t> clipPicture(uint32_t width, uint32_t height, uint32_t t);
+
+// Writes the clip to path; fails the current test when the encoder refuses.
+Clip writeClip(const ClipSpec &spec, const std::string &path);
+
+}  // namespace decoder_test
