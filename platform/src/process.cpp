@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "script.h"
 
@@ -78,6 +81,14 @@ bool isExecutableFile(const std::string &path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
+// path taken from the caller's current folder; "" when that can't be told.
+std::string absolutePath(const std::string &path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return {};
+    return std::string(cwd) + "/" + path;
+}
+
 // argv[0] as the path to execute: a name is looked up on PATH, a relative
 // path is taken from the caller's current folder (not the working folder).
 std::string resolveProgram(const std::string &program, int &error) {
@@ -86,13 +97,11 @@ std::string resolveProgram(const std::string &program, int &error) {
         return {};
     }
     if (program.find('/') != std::string::npos) {
-        if (program[0] == '/') return program;
-        char cwd[PATH_MAX];
-        if (!::getcwd(cwd, sizeof cwd)) {
-            error = errno;
-            return {};
-        }
-        return std::string(cwd) + "/" + program;
+        // Executing a path that names no program reports why it can't run.
+        const std::string found = findProgram(program);
+        const std::string path = found.empty() ? absolutePath(program) : found;
+        if (path.empty()) error = ENOENT;
+        return path;
     }
     const char *pathVar = std::getenv("PATH");
     const std::string_view path = pathVar ? pathVar : "/usr/local/bin:/usr/bin:/bin";
@@ -127,6 +136,55 @@ std::string resolveProgram(const std::string &program, int &error) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execve(path, argv, environ);
     reportAndExit(pipeOut, errno, 127);
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The executable in folder whose name equals name without regard to case.
+std::string findNoCase(const std::string &folder, std::string_view name) {
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir) return {};
+    std::string found;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string candidate = folder + "/" + entry->d_name;
+        if (equalNoCase(entry->d_name, name) && isExecutableFile(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// argv of a line whose unquoted program path holds blanks ("/my tools/x.exe
+// a b"): the shortest run of words naming a program, then the arguments.
+std::optional<std::vector<std::string>> splitAtProgramWithBlanks(std::string_view line) {
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    const size_t firstQuote = line.find('"');
+    size_t end = line.find_first_of(" \t");
+    if (end == std::string_view::npos || end > firstQuote) return std::nullopt;
+    if (line.substr(0, end).find('/') == std::string_view::npos ||
+        !findProgram(line.substr(0, end)).empty())
+        return std::nullopt;
+    while (end != std::string_view::npos && end < firstQuote) {
+        size_t next = end;
+        while (next < line.size() && isBlank(line[next])) ++next;
+        end = std::min(line.find_first_of(" \t", next), line.size());
+        const std::string_view program = line.substr(0, end);
+        if (end > firstQuote) break;
+        if (!findProgram(program).empty()) {
+            std::vector<std::string> argv = splitCommandLine("x" + std::string(line.substr(end)));
+            argv[0] = std::string(program);
+            return argv;
+        }
+        if (end == line.size()) break;
+    }
+    return std::nullopt;
 }
 
 SystemProcessStarter systemStarter;
@@ -166,9 +224,24 @@ StartResult startProgram(const std::vector<std::string> &argv, std::string_view 
 }
 
 StartResult startCommandLine(std::string_view commandLine, std::string_view workingDir) {
-    const std::vector<std::string> argv = splitCommandLine(commandLine);
+    std::vector<std::string> argv = splitCommandLine(commandLine);
     if (argv.empty()) return {false, EINVAL};
+    if (auto withBlanks = splitAtProgramWithBlanks(commandLine)) argv = std::move(*withBlanks);
     return startProgram(argv, workingDir);
+}
+
+std::string findProgram(std::string_view path) {
+    const std::string full = absolutePath(std::string(path));
+    if (full.empty()) return {};
+    if (isExecutableFile(full)) return full;
+    const size_t slash = full.rfind('/');
+    const std::string folder = slash == 0 ? "/" : full.substr(0, slash);
+    const std::string_view name = std::string_view(full).substr(slash + 1);
+    if (name.empty()) return {};
+    std::string found = findNoCase(folder, name);
+    if (found.empty() && name.size() > 4 && equalNoCase(name.substr(name.size() - 4), ".exe"))
+        found = findNoCase(folder, name.substr(0, name.size() - 4));
+    return found;
 }
 
 std::string currentProgramPath() {

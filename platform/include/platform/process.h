@@ -32,7 +32,7 @@ public:
     // Starts argv[0] with the arguments argv[1..] in workingDir (empty: the
     // caller's current folder), detached from the caller, and returns as soon
     // as the program runs or has failed to start. argv[0] is a path (it holds
-    // a '/') or a name looked up on PATH.
+    // a '/', resolved with findProgram) or a name looked up on PATH.
     virtual StartResult start(const std::vector<std::string> &argv,
                               const std::string &workingDir) = 0;
 };
@@ -46,8 +46,18 @@ void installProcessStarter(ProcessStarter *starter);
 // Shorthands for processStarter().start(...).
 StartResult startProgram(const std::vector<std::string> &argv, std::string_view workingDir = {});
 // Splits commandLine (splitCommandLine) and starts it; an empty line fails
-// with EINVAL.
+// with EINVAL. As on Windows, a program path that is not in quotes may hold
+// blanks: when the first word names no program, the shortest run of words
+// that does (findProgram) is the program.
 StartResult startCommandLine(std::string_view commandLine, std::string_view workingDir = {});
+
+// The program that a path written for Windows names here: the path itself
+// when it is an executable file, else the executable file in the same folder
+// whose name equals the path's last part without regard to case, first as it
+// is, then without a trailing ".exe" (".../bin/QELAna.EXE" finds
+// ".../bin/QELAna"). Empty when there is none. A relative path is taken from
+// the current folder.
+std::string findProgram(std::string_view path);
 
 // Full path of the running program, and the folder that holds it (no
 // trailing '/'); empty when the system can't tell.
