@@ -1,0 +1,171 @@
+// Reading list files line by line.
+#include "media/input/list_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "qelfile.h"
+#include "qelutil_switches.h"
+
+namespace qel::media::input {
+
+namespace {
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
+}
+
+// A word made only of /S, /E and /L switches with their numbers.
+bool isSwitchWord(std::string_view word) {
+    if (word.empty()) return false;
+    size_t at = 0;
+    while (at < word.size()) {
+        if (word[at] != '/' || at + 1 >= word.size()) return false;
+        const char letter = word[at + 1];
+        if (std::strchr("SsEeLl", letter) == nullptr) return false;
+        at += 2;
+        if (at < word.size() && word[at] == '-') at++;
+        const size_t digits = at;
+        while (at < word.size() && word[at] >= '0' && word[at] <= '9') at++;
+        if (at == digits) return false;
+    }
+    return true;
+}
+
+// Where the trailing run of switch words begins (line.size() when none).
+size_t switchTail(std::string_view line) {
+    size_t tail = line.size();
+    size_t end = line.size();
+    for (;;) {
+        while (end > 0 && isBlank(line[end - 1])) end--;
+        size_t begin = end;
+        while (begin > 0 && !isBlank(line[begin - 1])) begin--;
+        if (begin == end || !isSwitchWord(line.substr(begin, end - begin))) return tail;
+        tail = begin;
+        end = begin;
+    }
+}
+
+std::string trimmed(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) begin++;
+    while (end > begin && isBlank(text[end - 1])) end--;
+    return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace
+
+ListLine parseListLine(std::string_view line) {
+    ListLine result;
+    const size_t tail = switchTail(line);
+    std::vector<char> switches(line.begin() + tail, line.end());
+    switches.push_back('\0');
+    result.start = GetSwitchNum(switches.data(), 'S', 0);
+    result.end = GetSwitchNum(switches.data(), 'E', 0);
+    result.loops = GetSwitchNum(switches.data(), 'L', 0);
+    result.text = trimmed(line.substr(0, tail));
+    if (result.text.size() >= 2 && result.text.front() == '"' && result.text.back() == '"')
+        result.text = trimmed(std::string_view(result.text).substr(1, result.text.size() - 2));
+    if (result.text.empty() || result.text[0] == '#')
+        result.kind = ListLine::Kind::Skip;
+    else if (isSequencePattern(result.text))
+        result.kind = ListLine::Kind::Pattern;
+    else
+        result.kind = ListLine::Kind::Entry;
+    return result;
+}
+
+bool isListFileName(std::string_view name) {
+    auto endsWith = [&](std::string_view ext) {
+        if (name.size() < ext.size()) return false;
+        for (size_t i = 0; i < ext.size(); i++) {
+            char c = name[name.size() - ext.size() + i];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            if (c != ext[i]) return false;
+        }
+        return true;
+    };
+    return endsWith(".lst") || endsWith(".list");
+}
+
+ListFileReader::~ListFileReader() {
+    close();
+}
+
+bool ListFileReader::open(const std::string &name, std::string &error) {
+    close();
+    name_ = name;
+    file_ = QELFileOpen(4096, name.c_str(), QELFILE_READ);
+    if (!file_) {
+        error = "'" + name + "': the list file cannot be opened";
+        return false;
+    }
+    rewind();
+    return true;
+}
+
+void ListFileReader::close() {
+    if (file_) QELFileClose(file_);
+    file_ = nullptr;
+}
+
+void ListFileReader::rewind() {
+    QELFileSetPos(file_, 0);
+    lineNumber_ = 0;
+    inPattern_ = false;
+    repeatsLeft_ = 0;
+}
+
+int ListFileReader::fail(const std::string &reason) {
+    error_ = "'" + name_ + "', line " + std::to_string(lineNumber_) + ": " + reason;
+    return -1;
+}
+
+int ListFileReader::next(ListEntry &entry) {
+    if (!file_) {
+        error_ = "no list file is open";
+        return -1;
+    }
+    std::vector<char> buffer(kMaxListLine + 2);
+    for (;;) {
+        if (inPattern_ && nextMember_ <= lastMember_) {
+            entry = ListEntry{pattern_.member(uint32_t(nextMember_++)), 0, 0, lineNumber_};
+            return 1;
+        }
+        inPattern_ = false;
+        if (repeatsLeft_ > 0) {
+            repeatsLeft_--;
+            entry = repeat_;
+            return 1;
+        }
+        if (QELFileAtEnd(file_)) {
+            rewind();
+            return 0;
+        }
+        // One character more than a line may hold shows a line that is too long.
+        QELFileGetLine(file_, buffer.data(), uint32_t(buffer.size()));
+        lineNumber_++;
+        if (std::strlen(buffer.data()) > kMaxListLine)
+            return fail("the line is longer than " + std::to_string(kMaxListLine) + " characters");
+        const ListLine line = parseListLine(buffer.data());
+        if (line.kind == ListLine::Kind::Skip) continue;
+        if (line.kind == ListLine::Kind::Entry) {
+            repeat_ = ListEntry{line.text, line.start, line.end, lineNumber_};
+            repeatsLeft_ = line.loops >= 2 ? line.loops : 1;
+            continue;
+        }
+        std::string reason;
+        if (!parseSequencePattern(line.text, pattern_, reason)) return fail(reason);
+        if (!pattern_.hasRange) {
+            if (line.start < 0 || line.end < 0)
+                return fail("a pattern's /S and /E cannot be negative");
+            pattern_.first = uint32_t(line.start);
+            pattern_.last = line.end == 0 ? pattern_.first : uint32_t(line.end);
+        }
+        nextMember_ = pattern_.first;
+        lastMember_ = pattern_.last;
+        inPattern_ = pattern_.last >= pattern_.first;
+    }
+}
+
+}  // namespace qel::media::input
