@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on a built-in input; grows with the suite. For now: the
-# encoder library writes a short Tavi file from generated pictures and audio,
-# and the file's header, track tables and frame index are printed.
+# encoder library encodes a built-in clip (moving shapes over a gradient, a
+# textured band, a two-note tone; four seconds) into a Tavi file, and the
+# file's header, track tables and a summary of every frame are printed.
 set -euo pipefail
 build=${1:-build}
 out="$build/demo"

@@ -1,69 +1,35 @@
-// tavi-demo: encodes a few generated pictures with two tracks of generated
-// audio through the encoder library, then prints the header, the track
-// tables and the frame index of the file it wrote.
+// tavi-demo: encodes the built-in clip (moving shapes over a gradient, a
+// textured band, a two-note tone) through the encoder library, then prints
+// the file's header and track tables and a summary of every frame: where its
+// record lies, its audio and picture bytes and the coding error the encoder
+// reported.
 //
 //   tavi-demo [output.tav]
-#include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "container/layout_reader.h"
+#include "demo_clip.h"
 #include "tavimake.h"
 
 namespace {
 
-constexpr uint32_t kWidth = 160;
-constexpr uint32_t kHeight = 120;
-constexpr uint32_t kFrames = 6;
-constexpr uint32_t kRateNum = 30000;
-constexpr uint32_t kRateDen = 1001;
-
-// A sine tone per track; userData points at its frequency and phase.
-struct Tone {
-    double frequency;
-    uint32_t sampleRate;
-    uint32_t channels;
-    uint64_t sample = 0;
-};
-
-uint32_t QEL_CALL readTone(void *, void *userData, void *buffer, uint32_t bytesWanted) {
-    auto &tone = *static_cast<Tone *>(userData);
-    auto *out = static_cast<int16_t *>(buffer);
-    const uint32_t frames = bytesWanted / (2 * tone.channels);
-    for (uint32_t i = 0; i < frames; i++, tone.sample++) {
-        const double t = static_cast<double>(tone.sample) / tone.sampleRate;
-        const auto value = static_cast<int16_t>(8000 * std::sin(2 * M_PI * tone.frequency * t));
-        for (uint32_t c = 0; c < tone.channels; c++) *out++ = value;
-    }
-    return frames * 2 * tone.channels;
-}
+constexpr uint32_t kWidth = 320;
+constexpr uint32_t kHeight = 240;
+constexpr uint32_t kRateNum = 25;
+constexpr uint32_t kRateDen = 1;
+constexpr uint32_t kFrames = 100;  // four seconds
+constexpr uint32_t kBytesPerSecond = 100000;
+constexpr uint32_t kKeyInterval = 50;
+constexpr uint32_t kPreviewFrames = 8;
 
 uint32_t QEL_CALL printMessage(uint32_t kind, void *, const char *text) {
     if (kind == 2) std::fprintf(stderr, "tavi-demo: %s\n", text);
     return 0;
-}
-
-// A colour gradient that moves a little from frame to frame (blue, green,
-// red, alpha bytes).
-std::vector<uint8_t> picture(uint32_t frame) {
-    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
-    for (uint32_t y = 0; y < kHeight; y++) {
-        for (uint32_t x = 0; x < kWidth; x++) {
-            uint8_t *p = &pixels[(y * kWidth + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 2 + frame * 4);
-            p[1] = static_cast<uint8_t>(y * 2);
-            p[2] = static_cast<uint8_t>((x + y) + frame * 8);
-            p[3] = 255;
-        }
-    }
-    return pixels;
-}
-
-// text padded to width + 1 characters.
-std::string column(const std::string &text, size_t width) {
-    return text + std::string(text.size() < width ? width - text.size() + 1 : 1, ' ');
 }
 
 const char *scalingText(uint32_t mode) {
@@ -72,7 +38,7 @@ const char *scalingText(uint32_t mode) {
     return mode < 6 ? texts[mode] : "unknown";
 }
 
-void printLayout(const tavi::container::Layout &layout) {
+void printHeader(const tavi::container::Layout &layout) {
     const tavi::container::Header &h = layout.header;
     const uint32_t mode = h.videoFlags >> 28;
     std::printf("Header\n");
@@ -89,26 +55,55 @@ void printLayout(const tavi::container::Layout &layout) {
                 h.videoFlags & 0x20000 ? "grayscale" : "colour",
                 h.videoFlags & 0x100000 ? "alpha plane" : "no alpha");
     std::printf("  audio tracks     %u\n", h.trackCount);
-    if (h.trackCount > 0) {
-        std::printf("Track tables\n  %-6s %-10s %-8s %-6s %-8s %s\n", "track", "id", "rate", "bits",
-                    "channels", "largest packet (decoded bytes)");
-        for (uint32_t t = 0; t < h.trackCount; t++) {
-            const uint32_t format = layout.format[t];
-            std::printf("  %-6u %-10u %-8u %-6u %-8s %u\n", t, layout.trackId[t], format & 0xFFFF,
-                        format & 0x40000000 ? 16 : 8, format & 0x20000000 ? "stereo" : "mono",
-                        layout.maxDecoded[t]);
-        }
+    if (h.trackCount == 0) return;
+    std::printf("Track tables\n  %-6s %-10s %-8s %-6s %-8s %s\n", "track", "id", "rate", "bits",
+                "channels", "largest packet (decoded bytes)");
+    for (uint32_t t = 0; t < h.trackCount; t++) {
+        const uint32_t format = layout.format[t];
+        std::printf("  %-6u %-10u %-8u %-6u %-8s %u\n", t, layout.trackId[t], format & 0xFFFF,
+                    format & 0x40000000 ? 16 : 8, format & 0x20000000 ? "stereo" : "mono",
+                    layout.maxDecoded[t]);
     }
-    std::printf("Frame index (%zu entries)\n  %-6s %-10s %-4s %s\n", layout.index.size(), "entry",
-                "offset", "key", "record bytes");
-    for (uint32_t f = 0; f < layout.index.size(); f++) {
-        const uint32_t entry = layout.index[f];
-        std::string line = "  " + column(std::to_string(f), 6) +
-                           column(std::to_string(tavi::container::entryOffset(entry)), 10) +
-                           column(tavi::container::entryIsKey(entry) ? "yes" : "", 4);
-        if (f < h.framesPresent) line += std::to_string(layout.recordBytes(f));
-        while (line.back() == ' ') line.pop_back();
-        std::printf("%s\n", line.c_str());
+}
+
+uint32_t get32(const std::vector<uint8_t> &bytes, size_t at) {
+    uint32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// Bytes of a record's audio packets, size fields included.
+uint32_t audioBytes(const std::vector<uint8_t> &file, uint32_t start, uint32_t tracks) {
+    uint32_t at = start;
+    for (uint32_t t = 0; t < tracks; t++) at += 4 + get32(file, at);
+    return at - start;
+}
+
+std::vector<uint8_t> readFile(const std::string &name) {
+    std::vector<uint8_t> bytes;
+    if (FILE *f = std::fopen(name.c_str(), "rb")) {
+        uint8_t chunk[65536];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Per frame: offset, key flag, record, audio and picture bytes, and the mean
+// absolute error per pixel of the planes the encoder reported.
+void printFrames(const tavi::container::Layout &layout, const std::vector<uint8_t> &file,
+                 const std::vector<uint32_t> &errors, uint64_t pixelsPerFrame) {
+    std::printf("Frames\n  %-6s %-9s %-4s %-8s %-8s %-8s %s\n", "frame", "offset", "key", "record",
+                "audio", "picture", "mean error per pixel");
+    for (uint32_t f = 0; f < layout.header.framesPresent; f++) {
+        const uint32_t start = tavi::container::entryOffset(layout.index[f]);
+        const uint32_t record = layout.recordBytes(f);
+        const uint32_t audio = audioBytes(file, start, layout.header.trackCount);
+        std::printf("  %-6u %-9u %-4s %-8u %-8u %-8u %.2f\n", f, start,
+                    tavi::container::entryIsKey(layout.index[f]) ? "yes" : "", record, audio,
+                    record - audio, f < errors.size() ? double(errors[f]) / pixelsPerFrame : 0.0);
     }
 }
 
@@ -116,20 +111,36 @@ void printLayout(const tavi::container::Layout &layout) {
 
 int main(int argc, char **argv) {
     const std::string output = argc > 1 ? argv[1] : "demo.tav";
-    Tone tones[] = {{440.0, 22050, 1}, {330.0, 44100, 2}};
-    const TaviAudioParams tracks[] = {
-        {1, 22050, 16, 1, 20, &tones[0], readTone},
-        {2, 44100, 16, 2, 20, &tones[1], readTone},
-    };
-    TaviMakeSession *session = TaviMake(output.c_str(), kWidth * 4, kWidth, kHeight, kFrames, 30, 0,
-                                        kRateNum, kRateDen, 2, tracks, 4, printMessage);
+    demo::Tone tone;
+    const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, 20,
+                                   &tone, demo::readTone};
+    TaviMakeSession *session =
+        TaviMake(output.c_str(), kWidth * 4, kWidth, kHeight, kFrames, kKeyInterval, 0, kRateNum,
+                 kRateDen, 1, &track, kPreviewFrames, printMessage);
     if (!session) return 1;
+    const uint32_t rate = kBytesPerSecond * kRateDen / kRateNum;
+    const uint64_t pixelsPerFrame = uint64_t{session->yWidth} * session->yHeight +
+                                    2 * uint64_t{session->cWidth} * session->cHeight;
+
+    // The encoder's error of each frame, read as the frames are written.
+    std::vector<uint32_t> errors;
+    std::vector<uint8_t> pixels;
+    double seconds = 0;
     for (uint32_t f = 0; f < kFrames; f++) {
-        const std::vector<uint8_t> pixels = picture(f);
-        TaviMakePutVideo(session, 6000, 12000, f == 0, 0, 0, pixels.data());
+        demo::drawClipFrame(pixels, kWidth, kHeight, f);
+        const auto start = std::chrono::steady_clock::now();
+        TaviMakePutVideo(session, rate, rate * 3, f == 0, 0, 0, pixels.data());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        while (errors.size() < session->framesWritten)
+            errors.push_back(session->frameErrors[errors.size()]);
     }
+    if (session->errorFlag) std::fprintf(stderr, "tavi-demo: the encoder failed\n");
+    const auto start = std::chrono::steady_clock::now();
     const uint32_t size = TaviMakeClose(session, 0);
-    std::printf("Wrote %s (%u bytes)\n", output.c_str(), size);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (size == 0) return 1;
+    std::printf("Wrote %s (%u bytes): %u frames of %ux%u with a %u Hz stereo tone\n",
+                output.c_str(), size, kFrames, kWidth, kHeight, tone.sampleRate);
 
     tavi::container::Layout layout;
     const auto error = tavi::container::readLayoutFile(output.c_str(), layout);
@@ -138,6 +149,12 @@ int main(int argc, char **argv) {
                      tavi::container::describe(error));
         return 1;
     }
-    printLayout(layout);
+    printHeader(layout);
+    printFrames(layout, readFile(output), errors, pixelsPerFrame);
+    const double duration = double(kFrames) * kRateDen / kRateNum;
+    std::printf(
+        "Encoded %u frames in %.2f s (%.1f frames per second); %.0f bytes per second "
+        "against a target of %u\n",
+        kFrames, seconds, kFrames / seconds, size / duration, kBytesPerSecond);
     return 0;
 }
