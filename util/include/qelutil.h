@@ -5,6 +5,7 @@
  *   qelutil_utilities.h  the allocator and small utilities
  *   qelutil_status.h     the status window and the dialog window
  *   qelutil_huffman.h    Huffman coding of byte and 16-bit values
+ *   qelutil_sound.h      sound input and the compressed sound writer
  *   qelutil_tavidec.h    the Tavi decoder
  *
  * Memory from qelmalloc goes back through qelfree of this library. */
@@ -14,6 +15,7 @@
 #include "qelapi.h"
 #include "qelfile.h"
 #include "qelutil_huffman.h"
+#include "qelutil_sound.h"
 #include "qelutil_status.h"
 #include "qelutil_switches.h"
 #include "qelutil_tavidec.h"

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "bit_capture.h"
+#include "huffman/buildable_counts.h"
 #include "qelutil_huffman.h"
 
 namespace {
@@ -149,6 +150,18 @@ TEST(HuffmanTreeLayout, ThirtyBitCodesBuildAndDeeperTreesFail) {
         if (c.result > 0) {
             EXPECT_EQ(tree->lengths[0], 30);
         }
+    }
+}
+
+TEST(HuffmanTreeLayout, CountsTooUnevenForAThirtyBitCodeAreFlattenedUntilTheyFit) {
+    BitCapture out;
+    Tree tree = openTree(true, out.file());
+    countFibonacci(tree.get(), 40);
+    qel::huffman::makeCountsBuildable(*tree);
+    ASSERT_GT(HuffStartEncode(tree.get()), 0);
+    for (uint32_t symbol = 0; symbol < 40; ++symbol) {
+        EXPECT_GE(tree->lengths[symbol], 1) << symbol;
+        EXPECT_LE(tree->lengths[symbol], 30) << symbol;
     }
 }
 
