@@ -8,13 +8,8 @@
 #include <numbers>
 #include <random>
 
-#include "audio/audio_track.h"
-#include "intake/picture_steps.h"
-#include "qelfile.h"
 #include "session/reconstruction_observer.h"
 #include "tavimake.h"
-#include "video/cost_model.h"
-#include "video/plane_encoder.h"
 
 namespace decoder_test {
 namespace {
@@ -71,59 +66,8 @@ void keepReconstruction(void *context, const TaviMakeSession &, const tavi::Reco
     frames.push_back(std::move(copy));
 }
 
-bool isKeyFrame(const ClipSpec &spec, uint32_t f) {
-    if (f == 0) return true;
-    if (spec.keyInterval != 0 && f % spec.keyInterval == 0) return true;
+bool keyRequested(const ClipSpec &spec, uint32_t f) {
     return std::find(spec.keyFrames.begin(), spec.keyFrames.end(), f) != spec.keyFrames.end();
-}
-
-uint32_t roundUp4(uint32_t n) {
-    return (n + 3) & ~3u;
-}
-
-// The picture through the intake's scaling and colour steps into slot 0.
-void putPicture(TaviMakeSession &s, const std::vector<uint8_t> &picture, uint32_t inputWidth) {
-    const uint8_t *current = picture.data();
-    int32_t pitch = static_cast<int32_t>(4 * inputWidth);
-    if (s.scaleMode >= 1 && s.scaleMode <= 5) {
-        tavi::intake::downscale(s.rgbaScratch[0], current, pitch, s.width, s.height, s.scaleMode);
-        current = s.rgbaScratch[0];
-        pitch = static_cast<int32_t>(4 * s.width);
-    }
-    const tavi::intake::PlaneSet planes{s.yQueue[0], s.crQueue[0], s.cbQueue[0], s.alphaQueue[0],
-                                        s.yWidth,    s.yHeight,    s.cWidth,     s.cHeight};
-    tavi::intake::toPlanes(planes, current, pitch, s.width, s.height);
-}
-
-// Codes slot 0 and appends its record, as the frame driver does.
-bool writeFrame(TaviMakeSession &s, uint32_t budget, bool key) {
-    s.queueKey[0] = key ? 1 : 0;
-    for (TaviPlaneStats &stats : s.planeStats) tavi::video::updateEstimates(stats);
-    uint32_t sizes[4] = {}, errors[4] = {};
-    if (!tavi::video::planeEncode(s, 0, budget, 0, sizes, errors)) return false;
-
-    QELFileHandle *w = s.writer;
-    const uint32_t frame = s.framesWritten;
-    const uint32_t start = QELFileGetPos(w);
-    s.frameOffsets[frame] = start | (key ? 1 : 0);
-    for (uint32_t t = 0; t < s.audioTrackCount; ++t)
-        tavi::writeAudioPacket(w, s.audioTracks[t], frame, s.frameRateNum, s.frameRateDen, &s);
-    if (s.videoFlags & TAVI_FLAG_ALPHA) {
-        QELFilePut32(w, roundUp4(sizes[3]) + 4);
-        QELFilePut(w, s.alphaOut, roundUp4(sizes[3]));
-    }
-    QELFilePut32(w, roundUp4(sizes[0]) + 4);
-    QELFilePut(w, s.yOut, roundUp4(sizes[0]));
-    if (!(s.videoFlags & TAVI_FLAG_GRAYSCALE)) {
-        QELFilePut(w, s.crOut, sizes[1]);
-        QELFilePut(w, s.cbOut, sizes[2]);
-    }
-    const uint32_t end = QELFileGetPos(w);
-    s.largestFrame = std::max(s.largestFrame, end - start);
-    s.frameOffsets[frame + 1] = end;
-    s.framesWritten = frame + 1;
-    tavi::reportReconstruction(s, frame, key);
-    return w->writeError == 0;
 }
 
 }  // namespace
@@ -159,26 +103,27 @@ Clip writeClip(const ClipSpec &spec, const std::string &path) {
         params.push_back({static_cast<uint32_t>(100 + t), track.sampleRate, 16, track.channels,
                           track.level, sources.back().get(), readTones});
     }
-    TaviMakeSession *session =
-        TaviMake(path.c_str(), static_cast<int32_t>(4 * spec.width), spec.width, spec.height,
-                 spec.frames, 0, spec.flags, spec.rateNum, spec.rateDen,
-                 static_cast<uint32_t>(params.size()), params.data(), 2, failOnError);
+    TaviMakeSession *session = TaviMake(
+        path.c_str(), static_cast<int32_t>(4 * spec.width), spec.width, spec.height, spec.frames,
+        spec.keyInterval, spec.flags, spec.rateNum, spec.rateDen,
+        static_cast<uint32_t>(params.size()), params.data(), spec.previewFrames, failOnError);
     if (!session) {
         ADD_FAILURE() << "TaviMake refused " << path;
         return clip;
     }
     const tavi::ObserverSlot before =
         tavi::observeReconstructions({keepReconstruction, &clip.frames});
-    bool ok = true;
-    for (uint32_t f = 0; f < spec.frames && ok; ++f) {
-        putPicture(*session, clipPicture(spec.width, spec.height, f), spec.width);
-        ok = writeFrame(*session, spec.budget, isKeyFrame(spec, f));
-        if (ok && spec.flushEvery != 0 && (f + 1) % spec.flushEvery == 0)
-            ok = TaviMakeFlush(session) != 0;
+    const uint32_t given = spec.framesGiven != 0 ? spec.framesGiven : spec.frames;
+    for (uint32_t f = 0; f < given; ++f) {
+        const std::vector<uint8_t> picture = clipPicture(spec.width, spec.height, f);
+        TaviMakePutVideo(session, spec.rate, spec.peak, keyRequested(spec, f) ? 1 : 0, 0, 0,
+                         picture.data());
+        if (spec.flushEvery != 0 && (f + 1) % spec.flushEvery == 0) {
+            EXPECT_NE(TaviMakeFlush(session), 0u) << "flush after frame " << f;
+        }
     }
+    EXPECT_NE(TaviMakeClose(session, 0), 0u) << path;
     tavi::observeReconstructions(before);
-    EXPECT_TRUE(ok) << "a frame of " << path << " could not be written";
-    EXPECT_NE(TaviMakeClose(session, ok ? 0 : 1), 0u) << path;
     for (const auto &source : sources) clip.audio.push_back(source->delivered);
     return clip;
 }

@@ -1,13 +1,8 @@
 // Tavi files for the decoder's tests: generated pictures and music-like
-// audio encoded through an encoder session, and what the encoder
-// reconstructed for every frame.
-//
-// Frames are coded the way the frame driver codes them: the picture goes
-// through the intake's scaling and colour steps into queue slot 0, the
-// plane encoder codes it within the frame's budget, and the record (audio
-// packets, then the planes) is appended and indexed; the session's flush
-// and close write the header. The encoder's reconstruction observer
-// records each frame's planes.
+// audio encoded through the encoder library's session (TaviMake,
+// TaviMakePutVideo, TaviMakeFlush, TaviMakeClose), and what the encoder
+// reconstructed for every frame, as its reconstruction observer hands it
+// over.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +25,14 @@ struct TrackSpec {
 struct ClipSpec {
     uint32_t width = 48, height = 32;  // the host's picture size
     uint32_t flags = 0;                // TaviMake's flags: scaling mode, grayscale, alpha
-    uint32_t frames = 4;
-    uint32_t keyInterval = 0;  // 0: only frame 0 and requested frames are key frames
-    std::vector<uint32_t> keyFrames;
-    uint32_t budget = 2000;   // bytes per frame for the planes
-    uint32_t flushEvery = 0;  // frames between header rewrites (0: only at close)
+    uint32_t frames = 4;               // declared
+    uint32_t framesGiven = 0;          // handed over before the close (0: all declared)
+    uint32_t keyInterval = 0;          // TaviMake's key-frame interval
+    std::vector<uint32_t> keyFrames;   // frames handed over with a key request
+    uint32_t rate = 2000;              // bytes per frame and the largest frame
+    uint32_t peak = 0xFFFFFFFF;
+    uint32_t previewFrames = 4;
+    uint32_t flushEvery = 0;  // frames between the host's flushes (0: none)
     uint32_t rateNum = 25, rateDen = 1;
     std::vector<TrackSpec> tracks;
 };

@@ -46,7 +46,7 @@ protected:
         spec.flags = 1000;
         spec.frames = 4;
         spec.keyFrames = {2};
-        spec.budget = 400;
+        spec.rate = 400;
         spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
         writeClip(spec, dir.path("small.tav"));
         original = qel::test::readBytes(dir.path("small.tav"));
@@ -223,7 +223,7 @@ TEST(DecoderMutations, MutatedFilesDecodeOrFailCleanly) {
     spec.flags = 1000;
     spec.frames = 4;
     spec.keyFrames = {2};
-    spec.budget = 400;
+    spec.rate = 400;
     spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
     seed(spec);
     spec.flags = 100;

@@ -28,8 +28,15 @@ ClipSpec shape(uint32_t width, uint32_t height, uint32_t flags) {
     return spec;
 }
 
-ClipSpec withBudget(ClipSpec spec, uint32_t budget) {
-    spec.budget = budget;
+ClipSpec withRate(ClipSpec spec, uint32_t rate, uint32_t peak) {
+    spec.rate = rate;
+    spec.peak = peak;
+    return spec;
+}
+
+ClipSpec closedEarly(ClipSpec spec) {
+    spec.frames = 9;
+    spec.framesGiven = 4;
     return spec;
 }
 
@@ -38,15 +45,15 @@ ClipSpec withTrack(ClipSpec spec) {
     return spec;
 }
 
-// A long file: 300 frames with a key frame every 50, the header rewritten
-// every 25 frames, and a track.
+// A long file: 300 frames with a key frame every 50, the host's flush
+// every 25 frames besides the encoder's own, and a track.
 ClipSpec longClip() {
     ClipSpec spec = withTrack(shape(16, 16, 0));
     spec.frames = 300;
     spec.keyFrames.clear();
     spec.keyInterval = 50;
     spec.flushEvery = 25;
-    spec.budget = 300;
+    spec.rate = 300;
     return spec;
 }
 
@@ -64,9 +71,10 @@ const Case kCases[] = {
     {"odd size", shape(37, 21, 0)},
     {"one pixel", shape(1, 1, 0)},
     {"not a multiple of 16", shape(24, 40, 1000)},
-    {"tiny budget", withBudget(shape(48, 32, 0), 0)},
-    {"huge budget", withBudget(shape(48, 32, 1000), 0xFFFFFFFF)},
+    {"tiny budget", withRate(shape(48, 32, 0), 0, 1)},
+    {"huge budget", withRate(shape(48, 32, 1000), 1 << 24, 0xFFFFFFFF)},
     {"long, flushed", longClip()},
+    {"closed before the declared frames", closedEarly(withTrack(shape(40, 24, 0)))},
 };
 
 TEST(DecoderRoundTrip, EveryFrameDecodesToTheEncodersReconstruction) {
@@ -74,11 +82,13 @@ TEST(DecoderRoundTrip, EveryFrameDecodesToTheEncodersReconstruction) {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         const Clip clip = writeClip(c.spec, dir.path("clip.tav"));
-        ASSERT_EQ(clip.frames.size(), c.spec.frames);
+        const uint32_t frames = c.spec.framesGiven != 0 ? c.spec.framesGiven : c.spec.frames;
+        ASSERT_EQ(clip.frames.size(), frames);
         const DecodedFile file = decodeFile(clip.path);
         ASSERT_EQ(file.error, "");
-        ASSERT_EQ(file.frames.size(), c.spec.frames);
-        EXPECT_EQ(file.info.framesPresent, c.spec.frames);
+        ASSERT_EQ(file.frames.size(), frames);
+        EXPECT_EQ(file.info.framesPresent, frames);
+        EXPECT_EQ(file.info.framesDeclared, c.spec.frames);
         uint32_t keys = 0;
         for (size_t f = 0; f < clip.frames.size(); ++f) {
             const Reconstruction &want = clip.frames[f];
@@ -131,7 +141,7 @@ TEST(DecoderRoundTrip, PicturesComeBackInTheHostsSizeAndColours) {
                           {100, 30, 20, 1, 1}};
     for (const Size &s : sizes) {
         SCOPED_TRACE(s.flags);
-        ClipSpec spec = withBudget(shape(s.width, s.height, s.flags), 0xFFFFFFFF);
+        ClipSpec spec = withRate(shape(s.width, s.height, s.flags), 1 << 24, 0xFFFFFFFF);
         spec.frames = 2;
         const Clip clip = writeClip(spec, dir.path("clip.tav"));
         const DecodedFile file = decodeFile(clip.path, TAVIDEC_PIXELS);
