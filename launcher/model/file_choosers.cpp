@@ -7,9 +7,10 @@ namespace {
 using qel::platform::FileChooserRequest;
 using qel::platform::FileTypeRow;
 
-// The folder without a trailing separator ("" for the root).
+// The folder without a trailing separator; the root stays "/", which no
+// file's folder part ("" for "/a.tav") equals.
 std::string_view WithoutTrailingSlash(std::string_view folder) {
-    while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
     return folder;
 }
 

@@ -30,7 +30,6 @@ BrowserDialog::BrowserDialog(Launcher &launcher, QWidget *parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
     setOption(QFileDialog::ReadOnly, false);
-    setDefaultSuffix(QStringLiteral("tav"));
     setLabelText(QFileDialog::Accept, QStringLiteral("&Play"));
     setLabelText(QFileDialog::Reject, QStringLiteral("Close"));
     qel::platform::qt::applyFileTypes(*this, BrowserFileTypes(), kMediaFiles);
