@@ -1,0 +1,12 @@
+// Ctrl-C (and a termination request) cancels the compression: the file
+// keeps the frames written so far.
+#pragma once
+
+namespace qel::compressor {
+
+void catchCancelSignals();
+bool cancelRequested();
+// For tests and for callers that cancel by other means.
+void requestCancel();
+
+}  // namespace qel::compressor
