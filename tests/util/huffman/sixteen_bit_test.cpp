@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
-#include "bit_capture.h"
 #include "huffman/huff_decoder.h"
+#include "huffman_fixture.h"
 #include "qelutil_huffman.h"
 
 namespace {
@@ -17,19 +16,9 @@ namespace {
 using qel::huffman::TreeDecoder;
 using qel::test::BitCapture;
 using qel::test::bitsOf;
+using qel::test::openTree;
 using qel::test::padded;
-
-struct CloseTree {
-    void operator()(HuffTree *tree) const { HuffClose(tree); }
-};
-using Tree = std::unique_ptr<HuffTree, CloseTree>;
-
-Tree openTree(bool eightBit, QELFileHandle *output) {
-    Tree tree(HuffOpen(eightBit ? 1 : 0));
-    HuffSetOutput(tree.get(), output);
-    HuffInitStats(tree.get());
-    return tree;
-}
+using qel::test::Tree;
 
 // A block of values with HuffInitLasts before the entries marked in resets.
 struct Block {

@@ -2,30 +2,19 @@
 // size figures, the order among equal weights, and the limits on depth.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <numeric>
 
-#include "bit_capture.h"
 #include "huffman/buildable_counts.h"
+#include "huffman_fixture.h"
 #include "qelutil_huffman.h"
 
 namespace {
 
 using qel::test::BitCapture;
 using qel::test::bitsOf;
+using qel::test::openTree;
 using qel::test::padded;
-
-struct CloseTree {
-    void operator()(HuffTree *tree) const { HuffClose(tree); }
-};
-using Tree = std::unique_ptr<HuffTree, CloseTree>;
-
-Tree openTree(bool eightBit, QELFileHandle *output) {
-    Tree tree(HuffOpen(eightBit ? 1 : 0));
-    HuffSetOutput(tree.get(), output);
-    HuffInitStats(tree.get());
-    return tree;
-}
+using qel::test::Tree;
 
 TEST(HuffmanTreeLayout, NeverCountedTreeIsOneZeroBit) {
     BitCapture out;

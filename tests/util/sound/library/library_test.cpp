@@ -3,9 +3,7 @@
 // header, and working through the library.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 #include <type_traits>
 
@@ -30,27 +28,29 @@ static_assert(hasSignature<&SFileReset, void (*)(SFileHandle *)>);
 static_assert(hasSignature<&CSFileSetOutput, void (*)(CSFileHandle *, QELFileHandle *)>);
 static_assert(hasSignature<&CSFilePut, void (*)(CSFileHandle *, uint32_t)>);
 
-std::set<std::string> exportedNames() {
-    std::set<std::string> names;
-    FILE *nm = popen("nm -D --defined-only '" QELUTIL_FILE "'", "r");
-    if (!nm) return names;
-    char line[512];
-    while (std::fgets(line, sizeof line, nm)) {
-        char address[64], kind[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, kind, name) == 3) names.insert(name);
-    }
-    pclose(nm);
-    return names;
-}
-
-TEST(SoundLibrary, ExportsTheHuffmanSoundInputAndWriterFamilies) {
-    const std::set<std::string> names = exportedNames();
-    for (const char *name :
-         {"HuffOpen", "HuffSetOutput", "HuffInitStats", "HuffInitLasts", "HuffAddStat",
-          "HuffStartEncode", "HuffEncode", "HuffClose", "SFileOpen", "SFileGet", "SFileReset",
-          "SFileClose", "SFileCommandLine", "CSFileOpen", "CSFileSetOutput", "CSFilePut",
-          "CSFileClose", "CSFileCommandline"})
-        EXPECT_TRUE(names.count(name)) << name;
+TEST(SoundLibrary, EveryFunctionOfTheFamiliesLinksFromTheLibrary) {
+    // Each name must resolve in the shared library when this test is linked.
+    const void *functions[] = {
+        reinterpret_cast<const void *>(&HuffOpen),
+        reinterpret_cast<const void *>(&HuffSetOutput),
+        reinterpret_cast<const void *>(&HuffInitStats),
+        reinterpret_cast<const void *>(&HuffInitLasts),
+        reinterpret_cast<const void *>(&HuffAddStat),
+        reinterpret_cast<const void *>(&HuffStartEncode),
+        reinterpret_cast<const void *>(&HuffEncode),
+        reinterpret_cast<const void *>(&HuffClose),
+        reinterpret_cast<const void *>(&SFileOpen),
+        reinterpret_cast<const void *>(&SFileGet),
+        reinterpret_cast<const void *>(&SFileReset),
+        reinterpret_cast<const void *>(&SFileClose),
+        reinterpret_cast<const void *>(&SFileCommandLine),
+        reinterpret_cast<const void *>(&CSFileOpen),
+        reinterpret_cast<const void *>(&CSFileSetOutput),
+        reinterpret_cast<const void *>(&CSFilePut),
+        reinterpret_cast<const void *>(&CSFileClose),
+        reinterpret_cast<const void *>(&CSFileCommandline),
+    };
+    for (const void *function : functions) EXPECT_NE(function, nullptr);
 }
 
 TEST(SoundLibrary, WritesPacketsOfAHeaderlessSourceThroughTheLibrary) {

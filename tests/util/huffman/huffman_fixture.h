@@ -1,15 +1,31 @@
-// Collects what a tree writes: a scratch file behind a QELFile handle, read
-// back as bytes or as a string of bits in stream order.
+// What the Huffman tests share: trees that close themselves, and a scratch
+// file behind a QELFile handle that collects what a tree writes, read back as
+// bytes or as a string of bits in stream order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "codec/bit_reader.h"
 #include "qelfile.h"
+#include "qelutil_huffman.h"
 #include "support/scratch_dir.h"
 
 namespace qel::test {
+
+struct CloseTree {
+    void operator()(HuffTree *tree) const { HuffClose(tree); }
+};
+using Tree = std::unique_ptr<HuffTree, CloseTree>;
+
+// A tree writing to output, ready for counting.
+inline Tree openTree(bool eightBit, QELFileHandle *output) {
+    Tree tree(HuffOpen(eightBit ? 1 : 0));
+    HuffSetOutput(tree.get(), output);
+    HuffInitStats(tree.get());
+    return tree;
+}
 
 class BitCapture {
 public:
