@@ -1,0 +1,64 @@
+// TaviConv as a program: help, exit status and messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "clip_writer.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun taviConv(const std::string &arguments) {
+    const std::string command =
+        std::string(QEL_BINARY_DIR) + "/bin/TaviConv " + arguments + " 2>&1 </dev/null";
+    ProgramRun run;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(ConverterProgram, HelpCommandLineErrorsAndAConversion) {
+    const ProgramRun help = taviConv("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("TaviConv input.tav output.png"), std::string::npos);
+
+    const ProgramRun wrong = taviConv("a.tav b.png /z /f25");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.output.find("TaviConv: /f (force frame rate) is not supported"),
+              std::string::npos)
+        << wrong.output;
+
+    qel::test::ScratchDir dir;
+    const ProgramRun missing =
+        taviConv("'" + dir.path("none.tav") + "' '" + dir.path("x.png") + "' /z");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("Error: " + dir.path("none.tav") + ": cannot open"),
+              std::string::npos)
+        << missing.output;
+
+    decoder_test::ClipSpec spec;
+    spec.frames = 3;
+    spec.tracks = {{8000, 1, 4, {{440, 3000}}}};
+    decoder_test::writeClip(spec, dir.path("in.tav"));
+    const ProgramRun done =
+        taviConv("'" + dir.path("in.tav") + "' '" + dir.path("out.png") + "' /z /#0");
+    EXPECT_EQ(done.status, 0) << done.output;
+    EXPECT_NE(done.output.find("3 pictures, 1 sound files written"), std::string::npos)
+        << done.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path("out0002.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir.path("out.wav")));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// tavi-verify as a program: its report and exit status on a sound file, a
+// damaged one, an encode check and a wrong command line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "clip_writer.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs tavi-verify with the arguments (a shell word list) and collects its
+// standard output and error.
+ProgramRun verify(const std::string &arguments) {
+    const std::string command =
+        std::string(QEL_BINARY_DIR) + "/bin/tavi-verify " + arguments + " 2>&1 </dev/null";
+    ProgramRun run;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool has(const ProgramRun &run, const std::string &text) {
+    return run.output.find(text) != std::string::npos;
+}
+
+TEST(VerifyProgram, ReportsEveryFrameAndTrackOfASoundFile) {
+    qel::test::ScratchDir dir;
+    decoder_test::ClipSpec spec;
+    spec.frames = 5;
+    spec.keyFrames = {3};
+    spec.tracks = {{8000, 1, 4, {{440, 3000}}}};
+    const std::string path = dir.path("clip.tav");
+    decoder_test::writeClip(spec, path);
+    const ProgramRun run = verify("'" + path + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run, "5 of 5 declared frames")) << run.output;
+    EXPECT_TRUE(has(run, "      3  key")) << run.output;
+    EXPECT_TRUE(has(run, "verification: ok, 5 frames and 1 tracks")) << run.output;
+
+    const ProgramRun summary = verify("--summary '" + path + "'");
+    EXPECT_EQ(summary.status, 0);
+    EXPECT_FALSE(has(summary, "      3  key")) << summary.output;
+}
+
+TEST(VerifyProgram, NamesTheFaultOfADamagedFile) {
+    qel::test::ScratchDir dir;
+    decoder_test::ClipSpec spec;
+    spec.frames = 3;
+    const std::string path = dir.path("clip.tav");
+    decoder_test::writeClip(spec, path);
+    std::vector<uint8_t> bytes = qel::test::readBytes(path);
+    uint32_t start;
+    std::memcpy(&start, &bytes[44 + 4 * 2], 4);  // frame 2's record, no tracks
+    std::memset(&bytes[start + 8], 0xA5, 24);    // inside its Y plane
+    qel::test::writeBytes(path, std::string(bytes.begin(), bytes.end()));
+    const ProgramRun run = verify("'" + path + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(has(run, "fault: frame 2: Y plane: ")) << run.output;
+    EXPECT_TRUE(has(run, "verification FAILED")) << run.output;
+}
+
+TEST(VerifyProgram, EncodeCheckComparesEveryFrameWithTheReconstruction) {
+    qel::test::ScratchDir dir;
+    const ProgramRun run =
+        verify("--encode-check '" + dir.path("check.tav") + "' --frames 6 --size 48x32");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run, "6 of 6 frames decode to exactly the encoder's reconstruction"))
+        << run.output;
+    EXPECT_TRUE(has(run, "PSNR of the decoded pictures")) << run.output;
+    EXPECT_TRUE(has(run, "verification: ok")) << run.output;
+}
+
+TEST(VerifyProgram, WrongCommandLinesAreUsageErrors) {
+    EXPECT_EQ(verify("").status, 2);
+    EXPECT_EQ(verify("--bogus x.tav").status, 2);
+    EXPECT_EQ(verify("--encode-check").status, 2);
+    EXPECT_EQ(verify("--encode-check x.tav --size 1x1").status, 2);
+    const ProgramRun missing = verify("/nonexistent/x.tav");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(has(missing, "cannot open /nonexistent/x.tav")) << missing.output;
+    EXPECT_EQ(verify("--help").status, 0);
+}
+
+}  // namespace
