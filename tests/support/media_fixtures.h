@@ -3,14 +3,18 @@
 // pictures by PSNR.
 #pragma once
 
-#include <jpeglib.h>
 #include <png.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
