@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qelutil_tavidec.h"
+#include "quality.h"
 #include "session/reconstruction_observer.h"
 #include "tavimake.h"
 
@@ -88,36 +89,6 @@ void keep(void *context, const TaviMakeSession &, const tavi::ReconstructedFrame
     kept.keys.push_back(r.key);
 }
 
-// The PSNR of the decoded picture's colours against the host's picture,
-// over the decoded picture's area (the host's less what an odd size loses
-// to the scaling).
-double picturePsnr(const std::vector<uint8_t> &host, uint32_t hostWidth, const uint8_t *decoded,
-                   uint32_t width, uint32_t height) {
-    double noise = 0;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            for (int b = 0; b < 3; ++b) {
-                const double d = double(host[(size_t{y} * hostWidth + x) * 4 + b]) -
-                                 decoded[(size_t{y} * width + x) * 4 + b];
-                noise += d * d;
-            }
-    const double mean = noise / (3.0 * width * height);
-    return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-10));
-}
-
-// SNR without the track's last block (which repeats its last sample).
-double soundSnr(const std::vector<int16_t> &source, const std::vector<int16_t> &decoded) {
-    const size_t count = std::min(source.size(), decoded.size());
-    const size_t used = count > 4096 ? count - 4096 : count;
-    double power = 0, noise = 0;
-    for (size_t i = 0; i < used; ++i) {
-        const double d = double(source[i]) - decoded[i];
-        power += double(source[i]) * source[i];
-        noise += d * d;
-    }
-    return 10 * std::log10(std::max(power, 1e-10) / std::max(noise, 1e-10));
-}
-
 }  // namespace
 
 bool encodeCheck(const EncodeCheckOptions &o, std::FILE *out) {
@@ -154,8 +125,7 @@ bool encodeCheck(const EncodeCheckOptions &o, std::FILE *out) {
     TaviDecInfo info;
     TaviDecGetInfo(decoder.get(), &info);
     uint32_t identical = 0, decoded = 0;
-    double psnrSum = 0, psnrLowest = 1e9;
-    uint32_t lowestFrame = 0;
+    PsnrSeries series;
     std::vector<std::string> faults;
     TaviDecFrame frame;
     int32_t status;
@@ -174,13 +144,12 @@ bool encodeCheck(const EncodeCheckOptions &o, std::FILE *out) {
             faults.push_back("frame " + std::to_string(frame.frame) +
                              " differs from the encoder's reconstruction");
         }
-        const double psnr = picturePsnr(picture(o.width, o.height, frame.frame), o.width,
-                                        frame.pixels, info.pictureWidth, info.pictureHeight);
-        psnrSum += psnr;
-        if (psnr < psnrLowest) {
-            psnrLowest = psnr;
-            lowestFrame = frame.frame;
-        }
+        // The decoded picture is the host's less what an odd size loses to
+        // the scaling.
+        series.add(frame.frame,
+                   picturePsnr(picture(o.width, o.height, frame.frame).data(), size_t{4} * o.width,
+                               frame.pixels, size_t{4} * info.pictureWidth, info.pictureWidth,
+                               info.pictureHeight));
     }
     if (status < 0) faults.push_back(TaviDecError(decoder.get()));
     if (kept.keys.size() != o.frames || decoded != o.frames)
@@ -194,8 +163,8 @@ bool encodeCheck(const EncodeCheckOptions &o, std::FILE *out) {
         std::fprintf(out,
                      "PSNR of the decoded pictures against the encoder's input: mean %.2f dB, "
                      "lowest %.2f dB (frame %u)\n",
-                     psnrSum / decoded, psnrLowest, lowestFrame);
-    for (uint32_t t = 0; t < info.trackCount; ++t) {
+                     series.mean(), series.lowest, series.lowestFrame);
+    for (uint32_t t = 0; t < info.trackCount && t < 2; ++t) {
         std::vector<int16_t> samples, buffer(1 << 15);
         int32_t got;
         while ((got = TaviDecAudio(decoder.get(), t, buffer.data(),

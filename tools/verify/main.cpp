@@ -1,9 +1,11 @@
 // tavi-verify: decodes Tavi files whole and reports on them.
 //
-//   tavi-verify [--summary] FILE.tav...
+//   tavi-verify [--summary] [--demo-clip] FILE.tav...
 //       decodes every frame and track of each file; prints a line per frame
 //       (key flag, record, audio and plane bytes; not with --summary), a line
-//       per track, every inconsistency, and the verdict.
+//       per track, every inconsistency, and the verdict. With --demo-clip, the
+//       PSNR of the pictures and the SNR of the first track against tavi-demo's
+//       built-in clip follow (for the demo's own file).
 //   tavi-verify --encode-check OUTPUT.tav [--frames N] [--size WxH] [--flags F] [--rate BYTES]
 //       encodes a generated clip (moving pictures, two tracks of a chord)
 //       through the encoder with its reconstruction observer, decodes the file
@@ -17,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "demo_reference.h"
 #include "encode_check.h"
 #include "file_check.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tavi-verify [--summary] FILE.tav...\n"
+    "usage: tavi-verify [--summary] [--demo-clip] FILE.tav...\n"
     "       tavi-verify --encode-check OUTPUT.tav [--frames N] [--size WxH] [--flags F] "
     "[--rate BYTES]\n";
 
@@ -80,10 +83,13 @@ int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--encode-check") == 0)
         return encodeCheckMain(argc, argv);
     verify::FileCheckOptions options;
+    bool demoClip = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0) {
             options.frameTable = false;
+        } else if (std::strcmp(argv[i], "--demo-clip") == 0) {
+            demoClip = true;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             return usageError(std::string("unknown option ") + argv[i]);
         } else {
@@ -92,6 +98,10 @@ int main(int argc, char **argv) {
     }
     if (files.empty()) return usageError("no file named");
     bool ok = true;
-    for (const std::string &file : files) ok &= verify::checkFile(file, options, stdout);
+    for (const std::string &file : files) {
+        const bool sound = verify::checkFile(file, options, stdout);
+        if (sound && demoClip) verify::compareWithDemoClip(file, stdout);
+        ok &= sound;
+    }
     return ok ? 0 : 1;
 }

@@ -50,9 +50,12 @@ TEST(VerifyProgram, ReportsEveryFrameAndTrackOfASoundFile) {
     EXPECT_TRUE(has(run, "      3  key")) << run.output;
     EXPECT_TRUE(has(run, "verification: ok, 5 frames and 1 tracks")) << run.output;
 
-    const ProgramRun summary = verify("--summary '" + path + "'");
+    const ProgramRun summary = verify("--summary --demo-clip '" + path + "'");
     EXPECT_EQ(summary.status, 0);
     EXPECT_FALSE(has(summary, "      3  key")) << summary.output;
+    EXPECT_TRUE(has(summary, "PSNR of the decoded pictures against the demo's clip"))
+        << summary.output;
+    EXPECT_TRUE(has(summary, "SNR of track 0 against the demo's tone")) << summary.output;
 }
 
 TEST(VerifyProgram, NamesTheFaultOfADamagedFile) {
