@@ -2,12 +2,17 @@
 # The main job on a built-in input; grows with the suite. For now: the
 # encoder library encodes a built-in clip (moving shapes over a gradient, a
 # textured band, a two-note tone; four seconds) into a Tavi file, and the
-# file's header, track tables and a summary of every frame are printed.
+# file's header, track tables and a summary of every frame are printed; the
+# file is then decoded whole and compared with the clip.
 set -euo pipefail
 build=${1:-build}
 out="$build/demo"
 mkdir -p "$out"
 "$build/bin/tavi-demo" "$out/demo.tav"
+# Every frame and the track decoded, with the PSNR and SNR against the clip.
+if [ -x "$build/bin/tavi-verify" ]; then
+  "$build/bin/tavi-verify" --summary --demo-clip "$out/demo.tav"
+fi
 # The file's data rate, charted as the analysis program draws it.
 if [ -x "$build/bin/QELAna" ]; then
   "$build/bin/QELAna" --export-png "$out/demo-rate.png" "$out/demo.tav"

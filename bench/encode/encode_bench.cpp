@@ -32,6 +32,7 @@ constexpr uint32_t kFrameTarget = kTargetBytesPerSecond / kRateNum;
 constexpr uint32_t kFramePeak = 3 * kFrameTarget;
 constexpr uint32_t kKeyInterval = 50;
 constexpr uint32_t kPreviewFrames = 8;
+constexpr uint32_t kAudioLevel = 2;  // as tavi-demo
 
 struct Figures {
     uint32_t frames = 0;
@@ -43,7 +44,7 @@ bool encodeClip(uint32_t width, uint32_t height, bool audio, uint32_t clipSecond
                 const std::string &output, Figures &figures) {
     demo::Tone tone;
     tone.sampleRate = 44100;
-    const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, 20,
+    const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, kAudioLevel,
                                    &tone, demo::readTone};
     figures.frames = clipSeconds * kRateNum;
     TaviMakeSession *session =

@@ -26,6 +26,7 @@ constexpr uint32_t kFrames = 100;  // four seconds
 constexpr uint32_t kBytesPerSecond = 100000;
 constexpr uint32_t kKeyInterval = 50;
 constexpr uint32_t kPreviewFrames = 8;
+constexpr uint32_t kAudioLevel = 2;  // little noise
 
 uint32_t QEL_CALL printMessage(uint32_t kind, void *, const char *text) {
     if (kind == 2) std::fprintf(stderr, "tavi-demo: %s\n", text);
@@ -112,7 +113,7 @@ void printFrames(const tavi::container::Layout &layout, const std::vector<uint8_
 int main(int argc, char **argv) {
     const std::string output = argc > 1 ? argv[1] : "demo.tav";
     demo::Tone tone;
-    const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, 20,
+    const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, kAudioLevel,
                                    &tone, demo::readTone};
     TaviMakeSession *session =
         TaviMake(output.c_str(), kWidth * 4, kWidth, kHeight, kFrames, kKeyInterval, 0, kRateNum,
