@@ -109,9 +109,9 @@ QEL_EXPORT int32_t QEL_CALL TaviDecNextFrame(TaviDecoder *decoder, TaviDecFrame 
  * number; -1 when frame is not present in the file. */
 QEL_EXPORT int32_t QEL_CALL TaviDecSeekKey(TaviDecoder *decoder, uint32_t frame);
 
-/* Copies up to capacity further 16-bit values of track into samples and
- * returns their count: 0 at the end of the track, -1 on failure (and on
- * every later call for that track). */
+/* Copies up to capacity (at least 1) further 16-bit values of track into
+ * samples and returns their count: 0 at the end of the track, -1 on failure
+ * (and on every later call for that track). */
 QEL_EXPORT int32_t QEL_CALL TaviDecAudio(TaviDecoder *decoder, uint32_t track, int16_t *samples,
                                          uint32_t capacity);
 

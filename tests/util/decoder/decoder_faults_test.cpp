@@ -174,7 +174,7 @@ TEST_F(SmallFile, DecodingResumesAtTheNextKeyFrame) {
     TaviDecClose(decoder);
 }
 
-TEST_F(SmallFile, SeekingGoesToTheKeyFrameAtOrBefore) {
+TEST_F(SmallFile, SeekingGoesToTheKeyFrameAtOrBeforeAndCallsOutOfRangeFail) {
     const std::string path = dir.path("small.tav");
     TaviDecoder *decoder = TaviDecOpen(path.c_str(), 0, nullptr, 0);
     ASSERT_NE(decoder, nullptr);
@@ -189,6 +189,13 @@ TEST_F(SmallFile, SeekingGoesToTheKeyFrameAtOrBefore) {
     EXPECT_EQ(TaviDecNextFrame(decoder, &frame), 0);
     EXPECT_EQ(TaviDecSeekKey(decoder, 4), -1);
     EXPECT_NE(std::string(TaviDecError(decoder)).find("frame 4 is not in the file"),
+              std::string::npos);
+    // A call without room is refused and spoils nothing.
+    int16_t samples[16];
+    EXPECT_EQ(TaviDecAudio(decoder, 0, samples, 0), -1);
+    EXPECT_EQ(TaviDecAudio(decoder, 0, samples, 16), 16);
+    EXPECT_EQ(TaviDecAudio(decoder, 1, samples, 16), -1);
+    EXPECT_NE(std::string(TaviDecError(decoder)).find("audio track 1 is not in the file"),
               std::string::npos);
     TaviDecClose(decoder);
 }

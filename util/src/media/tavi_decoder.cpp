@@ -159,6 +159,7 @@ int64_t TaviFileDecoder::audio(uint32_t track, int16_t *buffer, uint32_t capacit
     if (track >= audio_.size())
         return failed("audio track " + std::to_string(track) + " is not in the file (" +
                       std::to_string(audio_.size()) + " tracks)");
+    if (capacity == 0 || !buffer) return failed("no room for the audio samples");
     AudioCursor &cursor = audio_[track];
     if (cursor.failed) return -1;
     while (cursor.taken == cursor.pending.size()) {
@@ -171,7 +172,6 @@ int64_t TaviFileDecoder::audio(uint32_t track, int16_t *buffer, uint32_t capacit
         }
     }
     const size_t count = std::min<size_t>(capacity, cursor.pending.size() - cursor.taken);
-    if (count > 0 && !buffer) return failed("no buffer for the audio samples");
     std::copy_n(cursor.pending.begin() + static_cast<ptrdiff_t>(cursor.taken), count, buffer);
     cursor.taken += count;
     cursor.delivered += count;

@@ -64,7 +64,8 @@ public:
     // interleaved) of track into buffer, reading the track's packets in
     // frame order from the first frame on, independently of the frame
     // cursor. Returns the count; 0 at the end of the track; -1 on failure
-    // (every later call fails too).
+    // (every later call for the track fails too) and for a buffer without
+    // room.
     int64_t audio(uint32_t track, int16_t *buffer, uint32_t capacity);
     // Values of track delivered so far.
     uint64_t audioDelivered(uint32_t track) const;
