@@ -9,9 +9,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 #include "clip_writer.h"
+#include "command_line.h"
 #include "qelutil_tavidec.h"
 #include "support/scratch_dir.h"
 
@@ -89,14 +89,8 @@ Decoded decode(const std::string &path) {
 }
 
 bool run(const std::string &line, ConversionReport &report, std::string &error) {
-    std::vector<std::string> words{"TaviConv"};
-    std::istringstream in(line);
-    for (std::string word; in >> word;) words.push_back(word);
-    std::vector<const char *> argv;
-    for (const std::string &w : words) argv.push_back(w.c_str());
     ConversionOptions options;
-    if (!readConversionOptions(static_cast<int>(argv.size()), argv.data(), options, error))
-        return false;
+    if (!readLine(line, options, error)) return false;
     return convert(
         options, [](const std::string &) { return true; }, report, error);
 }

@@ -2,31 +2,19 @@
 // switches; what does not apply is refused with a message.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "conversion_options.h"
+#include "command_line.h"
 
 namespace taviconv {
 namespace {
-
-// Splits a command line at blanks (no quoting needed here); "TaviConv" is
-// argv[0].
-bool read(const std::string &line, ConversionOptions &options, std::string &error) {
-    std::vector<std::string> words{"TaviConv"};
-    std::istringstream in(line);
-    for (std::string word; in >> word;) words.push_back(word);
-    std::vector<const char *> argv;
-    for (const std::string &w : words) argv.push_back(w.c_str());
-    return readConversionOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
 
 TEST(ConverterOptions, NamesComeFirstEvenWhenTheyStartWithASlash) {
     ConversionOptions o;
     std::string error;
     ASSERT_TRUE(
-        read("/data/in.tav /out/frame????.png /z /o /s2 /e9 /x4 /y6 /w32 /h16 /#77", o, error))
+        readLine("/data/in.tav /out/frame????.png /z /o /s2 /e9 /x4 /y6 /w32 /h16 /#77", o, error))
         << error;
     EXPECT_EQ(o.input, "/data/in.tav");
     EXPECT_EQ(o.output, "/out/frame????.png");
@@ -46,7 +34,7 @@ TEST(ConverterOptions, NamesComeFirstEvenWhenTheyStartWithASlash) {
 TEST(ConverterOptions, SoundSwitches) {
     ConversionOptions o;
     std::string error;
-    ASSERT_TRUE(read("in.tav out.WAV /v /n2 /j500 /k1500 /r11025 /b8 /c1", o, error)) << error;
+    ASSERT_TRUE(readLine("in.tav out.WAV /v /n2 /j500 /k1500 /r11025 /b8 /c1", o, error)) << error;
     EXPECT_EQ(o.kind, OutputKind::Wav);
     EXPECT_FALSE(o.pictures);
     EXPECT_EQ(o.track, 2u);
@@ -56,9 +44,9 @@ TEST(ConverterOptions, SoundSwitches) {
     EXPECT_EQ(o.bits, 8u);
     EXPECT_EQ(o.channels, 1u);
 
-    ASSERT_TRUE(read("in.tav out.png /z /n-1", o, error)) << error;
+    ASSERT_TRUE(readLine("in.tav out.png /z /n-1", o, error)) << error;
     EXPECT_FALSE(o.sound);
-    ASSERT_TRUE(read("in.tav out.png /z /n0", o, error)) << error;
+    ASSERT_TRUE(readLine("in.tav out.png /z /n0", o, error)) << error;
     EXPECT_TRUE(o.sound);
     EXPECT_EQ(o.track, 0u);
 }
@@ -68,7 +56,7 @@ TEST(ConverterOptions, SoundSwitches) {
 TEST(ConverterOptions, PaletteSettingsWithTrueColourAreNoted) {
     ConversionOptions o;
     std::string error;
-    ASSERT_TRUE(read("in.tav out.png /z /q200 /i3 /$5 /u10 /&pal.act /d1 /t2 /p1", o, error))
+    ASSERT_TRUE(readLine("in.tav out.png /z /q200 /i3 /$5 /u10 /&pal.act /d1 /t2 /p1", o, error))
         << error;
     ASSERT_EQ(o.notes.size(), 1u);
 }
@@ -104,7 +92,7 @@ TEST(ConverterOptions, RefusalsSayWhy) {
         SCOPED_TRACE(c.line);
         ConversionOptions o;
         std::string error;
-        EXPECT_FALSE(read(c.line, o, error));
+        EXPECT_FALSE(readLine(c.line, o, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

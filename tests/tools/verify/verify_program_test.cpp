@@ -7,29 +7,15 @@
 #include <string>
 
 #include "clip_writer.h"
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using qel::test::ProgramRun;
 
-// Runs tavi-verify with the arguments (a shell word list) and collects its
-// standard output and error.
 ProgramRun verify(const std::string &arguments) {
-    const std::string command =
-        std::string(QEL_BINARY_DIR) + "/bin/tavi-verify " + arguments + " 2>&1 </dev/null";
-    ProgramRun run;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return qel::test::runProgram("tavi-verify", arguments);
 }
 
 bool has(const ProgramRun &run, const std::string &text) {

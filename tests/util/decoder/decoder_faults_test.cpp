@@ -37,18 +37,22 @@ void writeFresh(const std::string &path, const Bytes &b) {
 
 // A small file with every part a record can hold: colour, alpha, a track;
 // 4 frames, key frames 0 and 2.
+ClipSpec smallSpec() {
+    ClipSpec spec;
+    spec.width = 24;
+    spec.height = 16;
+    spec.flags = 1000;
+    spec.frames = 4;
+    spec.keyFrames = {2};
+    spec.rate = 400;
+    spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
+    return spec;
+}
+
 class SmallFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClipSpec spec;
-        spec.width = 24;
-        spec.height = 16;
-        spec.flags = 1000;
-        spec.frames = 4;
-        spec.keyFrames = {2};
-        spec.rate = 400;
-        spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
-        writeClip(spec, dir.path("small.tav"));
+        writeClip(smallSpec(), dir.path("small.tav"));
         original = qel::test::readBytes(dir.path("small.tav"));
         ASSERT_GT(original.size(), 100u);
     }
@@ -224,14 +228,7 @@ TEST(DecoderMutations, MutatedFilesDecodeOrFailCleanly) {
         writeClip(spec, dir.path("seed.tav"));
         seeds.push_back(qel::test::readBytes(dir.path("seed.tav")));
     };
-    ClipSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    spec.flags = 1000;
-    spec.frames = 4;
-    spec.keyFrames = {2};
-    spec.rate = 400;
-    spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
+    ClipSpec spec = smallSpec();
     seed(spec);
     spec.flags = 100;
     spec.tracks.clear();
