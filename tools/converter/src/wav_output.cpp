@@ -23,6 +23,8 @@ bool WavOutput::open(const std::string &name, SoundFormat in, SoundFormat out, s
         error = "cannot create " + name + ": " + sf_strerror(nullptr);
         return false;
     }
+    // The rate converter may overshoot full scale a little: limit, not wrap.
+    sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if (in.rate != out.rate) {
         int failure = 0;
         resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, static_cast<int>(out.channels), &failure);
