@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "src/cancel.h"
 #include "src/compress_run.h"
 #include "src/options.h"
 
@@ -19,6 +18,5 @@ int main(int argc, char **argv) {
         std::fputs(helpText(), stdout);
         return 0;
     }
-    catchCancelSignals();
     return runCompressor(options);
 }

@@ -6,7 +6,5 @@ namespace qel::compressor {
 
 void catchCancelSignals();
 bool cancelRequested();
-// For tests and for callers that cancel by other means.
-void requestCancel();
 
 }  // namespace qel::compressor

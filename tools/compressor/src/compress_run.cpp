@@ -48,7 +48,7 @@ std::string oneLine(const char *text) {
 struct CallbackState {
     Progress *progress = nullptr;
     bool errorReported = false;
-    uint32_t framesCompressed = 0;
+    uint32_t framesWritten = 0;
 };
 CallbackState *callbackState = nullptr;
 
@@ -60,10 +60,13 @@ uint32_t QEL_CALL onEncoderMessage(uint32_t kind, void *session, const char *tex
         return 0;
     }
     if (state && session) {
-        const int32_t frame = static_cast<TaviMakeSession *>(session)->statusFrame;
-        if (frame >= 0 && uint32_t(frame) + 1 > state->framesCompressed) {
-            state->framesCompressed = uint32_t(frame) + 1;
-            if (state->progress) state->progress->update(state->framesCompressed);
+        // "Compressing" frame n: frames 0 to n - 1 are in the file, fileSize
+        // bytes (both fields are readable during the callback).
+        const auto *record = static_cast<const TaviMakeSession *>(session);
+        const int32_t frame = record->statusFrame;
+        if (frame >= 0 && uint32_t(frame) > state->framesWritten) {
+            state->framesWritten = uint32_t(frame);
+            if (state->progress) state->progress->update(state->framesWritten, record->fileSize);
         }
     }
     return cancelRequested() ? 1 : 0;
@@ -138,13 +141,15 @@ private:
 
     int compress() {
         describe();
-        Progress progress(!o_.quiet && isatty(2), plan_.frames(), plan_.outputRate(),
-                          o_.output + ".tmp");
+        Progress progress(!o_.quiet && isatty(2), plan_.frames(), plan_.outputRate());
         CallbackState state;
         state.progress = &progress;
         callbackState = &state;
         TaviAudioParams track{};
         if (sound_.present()) track = sound_.params();
+        // From here on Ctrl-C cancels and keeps what was compressed; before,
+        // it ends the program with nothing written.
+        catchCancelSignals();
         const FrameRate rate = plan_.outputRate();
         TaviMakeSession *session =
             TaviMake(o_.output.c_str(), int32_t(input_->width() * 4), crop_.width, crop_.height,

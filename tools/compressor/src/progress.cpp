@@ -1,8 +1,6 @@
 // Formatting and printing the progress line.
 #include "progress.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 namespace qel::compressor {
@@ -31,11 +29,10 @@ std::string progressLine(uint32_t framesDone, uint32_t totalFrames, double elaps
     return text;
 }
 
-Progress::Progress(bool show, uint32_t totalFrames, FrameRate outputRate, std::string fileName)
+Progress::Progress(bool show, uint32_t totalFrames, FrameRate outputRate)
     : show_(show),
       total_(totalFrames),
       rate_(outputRate),
-      fileName_(std::move(fileName)),
       start_(std::chrono::steady_clock::now()),
       lastPrint_(start_) {}
 
@@ -43,15 +40,13 @@ double Progress::elapsedSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Progress::update(uint32_t framesDone) {
+void Progress::update(uint32_t framesDone, uint64_t fileBytes) {
     if (!show_) return;
     const auto now = std::chrono::steady_clock::now();
     if (printed_ && now - lastPrint_ < std::chrono::milliseconds(250) && framesDone < total_)
         return;
     lastPrint_ = now;
-    struct stat info;
-    const uint64_t bytes = ::stat(fileName_.c_str(), &info) == 0 ? uint64_t(info.st_size) : 0;
-    const std::string line = progressLine(framesDone, total_, elapsedSeconds(), bytes, rate_);
+    const std::string line = progressLine(framesDone, total_, elapsedSeconds(), fileBytes, rate_);
     std::fprintf(stderr, "\r%s%*s", line.c_str(),
                  int(width_ > line.size() ? width_ - line.size() : 0), "");
     std::fflush(stderr);

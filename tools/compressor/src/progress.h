@@ -19,10 +19,11 @@ std::string groupedNumber(uint64_t value);
 
 class Progress {
 public:
-    // show: print at all (a terminal, not -q); fileName: the file growing.
-    Progress(bool show, uint32_t totalFrames, FrameRate outputRate, std::string fileName);
-    // framesDone frames compressed; prints at most a few times a second.
-    void update(uint32_t framesDone);
+    // show: print at all (a terminal, not -q).
+    Progress(bool show, uint32_t totalFrames, FrameRate outputRate);
+    // framesDone frames written, taking fileBytes; prints at most a few
+    // times a second.
+    void update(uint32_t framesDone, uint64_t fileBytes);
     // Clears the line.
     void finish();
     double elapsedSeconds() const;
@@ -31,7 +32,6 @@ private:
     bool show_;
     uint32_t total_;
     FrameRate rate_;
-    std::string fileName_;
     std::chrono::steady_clock::time_point start_, lastPrint_;
     bool printed_ = false;
     size_t width_ = 0;
