@@ -107,7 +107,7 @@ TEST_F(SmallFile, EachFaultIsNamed) {
         {"scaling mode", header(36, 0x60100000), "scaling mode 6"},
         {"frames present", header(8, 5), "5 frames present but only 4 declared"},
         {"tracks", header(40, 0x10000000), "run past the end of the file"},
-        {"file cut", [](Bytes &b, const SmallFile &) { b.resize(b.size() - 4); },
+        {"file cut", [](Bytes &b, const SmallFile &) { b.erase(b.end() - 4, b.end()); },
          "the file is truncated"},
         {"size field", [](Bytes &b, const SmallFile &) { setWord(b, 4, word(b, 4) - 8); },
          "past the"},
