@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "media/input/size_text.h"
+#include "media/input/name_text.h"
 #include "media/input/video_input.h"
 
 namespace qel::media::input {
@@ -43,10 +43,7 @@ public:
         originalBytes_ = uint64_t(width_) * height_ * 3 * frameCount_;
     }
     bool readFrame(uint32_t index, Picture &picture, std::string &error) override {
-        if (index >= frameCount_) {
-            error = "'" + name_ + "': frame " + std::to_string(index) + " is past the end";
-            return false;
-        }
+        if (!hasFrame(index, error)) return false;
         drawBuiltinFrame(clip_, index, picture);
         return true;
     }

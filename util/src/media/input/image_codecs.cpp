@@ -3,22 +3,9 @@
 
 #include <cstring>
 
+#include "media/input/name_text.h"
+
 namespace qel::media::input {
-
-namespace {
-
-bool hasExtension(std::string_view name, std::string_view extension) {
-    if (name.size() < extension.size()) return false;
-    const std::string_view tail = name.substr(name.size() - extension.size());
-    for (size_t i = 0; i < tail.size(); i++) {
-        char c = tail[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != extension[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 ImageFormat detectImageFormat(const uint8_t *data, size_t size, std::string_view name) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -26,7 +13,7 @@ ImageFormat detectImageFormat(const uint8_t *data, size_t size, std::string_view
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return ImageFormat::Jpeg;
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ImageFormat::Bmp;
-    if (hasExtension(name, ".tga")) return ImageFormat::Tga;
+    if (endsWithNoCase(name, ".tga")) return ImageFormat::Tga;
     return ImageFormat::Unknown;
 }
 

@@ -4,15 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#include "media/input/name_text.h"
 #include "qelfile.h"
 #include "qelutil_switches.h"
+#include "switches/text_bytes.h"
 
 namespace qel::media::input {
 
 namespace {
 
 bool isBlank(char c) {
-    return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
+    return qel::util::isBlank(static_cast<unsigned char>(c));
 }
 
 // A word made only of /S, /E and /L switches with their numbers.
@@ -76,16 +78,7 @@ ListLine parseListLine(std::string_view line) {
 }
 
 bool isListFileName(std::string_view name) {
-    auto endsWith = [&](std::string_view ext) {
-        if (name.size() < ext.size()) return false;
-        for (size_t i = 0; i < ext.size(); i++) {
-            char c = name[name.size() - ext.size() + i];
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-            if (c != ext[i]) return false;
-        }
-        return true;
-    };
-    return endsWith(".lst") || endsWith(".list");
+    return endsWithNoCase(name, ".lst") || endsWithNoCase(name, ".list");
 }
 
 ListFileReader::~ListFileReader() {

@@ -105,10 +105,7 @@ public:
     }
 
     bool readFrame(uint32_t index, Picture &picture, std::string &error) override {
-        if (index >= frameCount_) {
-            error = "'" + name_ + "': frame " + std::to_string(index) + " is past the end";
-            return false;
-        }
+        if (!hasFrame(index, error)) return false;
         const auto after = std::upper_bound(
             segments_.begin(), segments_.end(), uint64_t(index),
             [](uint64_t frame, const Segment &segment) { return frame < segment.start; });

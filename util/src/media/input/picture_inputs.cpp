@@ -48,10 +48,7 @@ public:
     }
 
     bool readFrame(uint32_t index, Picture &picture, std::string &error) override {
-        if (index >= frameCount_) {
-            error = "'" + name_ + "': frame " + std::to_string(index) + " is past the end";
-            return false;
-        }
+        if (!hasFrame(index, error)) return false;
         const std::string member = memberName(index);
         if (!readImageFile(member, picture, error)) return false;
         if (picture.width != width_ || picture.height != height_) {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "media/input/image_file.h"
-#include "media/input/size_text.h"
+#include "media/input/name_text.h"
 #include "media/input/video_input.h"
 
 namespace qel::media::input {
@@ -58,10 +58,7 @@ public:
     }
 
     bool readFrame(uint32_t index, Picture &picture, std::string &error) override {
-        if (index >= frameCount_) {
-            error = fileError(name_, "frame " + std::to_string(index) + " is past the end");
-            return false;
-        }
+        if (!hasFrame(index, error)) return false;
         if (!stream_) stream_ = std::fopen(file_.c_str(), "rb");
         picture.resize(width_, height_);
         const uint64_t frameBytes = picture.bgra.size();
@@ -84,21 +81,6 @@ private:
 };
 
 }  // namespace
-
-bool parseSizeText(std::string_view text, uint32_t &width, uint32_t &height) {
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    auto number = [](std::string_view digits, uint32_t &value) {
-        if (digits.empty() || digits.size() > 9) return false;
-        value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + uint32_t(c - '0');
-        }
-        return true;
-    };
-    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
-}
 
 std::unique_ptr<VideoInput> openRawBgra(const std::string &spec, std::string &error) {
     auto input = std::make_unique<RawInput>();

@@ -48,6 +48,9 @@ public:
     virtual void release() {}
 
 protected:
+    // False with a reason when index is not one of the input's frames.
+    bool hasFrame(uint32_t index, std::string &error) const;
+
     std::string name_;
     uint32_t width_ = 0, height_ = 0, frameCount_ = 0;
     FrameRate rate_;

@@ -1,12 +1,11 @@
 // Choosing the input by its name.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "media/input/builtin_clip.h"
 #include "media/input/image_file.h"
 #include "media/input/list_file.h"
+#include "media/input/name_text.h"
 #include "media/input/sequence_pattern.h"
 #include "media/input/video_input.h"
 
@@ -16,13 +15,14 @@ namespace {
 
 constexpr std::string_view kRawPrefix = "bgra:";
 
-bool endsWithNoCase(const std::string &name, std::string_view ending) {
-    if (name.size() < ending.size()) return false;
-    return strncasecmp(name.c_str() + name.size() - ending.size(), ending.data(), ending.size()) ==
-           0;
-}
-
 }  // namespace
+
+bool VideoInput::hasFrame(uint32_t index, std::string &error) const {
+    if (index < frameCount_) return true;
+    error = "'" + name_ + "': frame " + std::to_string(index) + " is past the end (" +
+            std::to_string(frameCount_) + " frames)";
+    return false;
+}
 
 std::unique_ptr<VideoInput> openVideoInput(const std::string &name, std::string &error) {
     if (name.empty()) {

@@ -73,10 +73,7 @@ public:
     }
 
     bool readFrame(uint32_t index, Picture &picture, std::string &error) override {
-        if (index >= frameCount_) {
-            error = fileError(name_, "frame " + std::to_string(index) + " is past the end");
-            return false;
-        }
+        if (!hasFrame(index, error)) return false;
         if (!file_ && !openFile(error)) return false;
         planes_.resize(size_t(format_.frameBytes()));
         if (fseeko(file_, off_t(offsets_[index]), SEEK_SET) != 0 ||

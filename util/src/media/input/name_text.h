@@ -1,4 +1,5 @@
-// Reading "640x480" sizes from input names.
+// Small readings of input names: sizes written as "640x480", and endings
+// compared without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +9,8 @@ namespace qel::media::input {
 
 // "WxH" with plain decimal numbers; false for anything else.
 bool parseSizeText(std::string_view text, uint32_t &width, uint32_t &height);
+
+// True when name ends in ending, letters compared without regard to case.
+bool endsWithNoCase(std::string_view name, std::string_view ending);
 
 }  // namespace qel::media::input
