@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kMaxImageFileBytes = uint64_t{1} << 30;
 // The probe reads this much first; a JPEG whose frame header lies further
 // on is read whole.
-constexpr uint64_t kProbeBytes = 64 * 1024;
+constexpr uint64_t kProbeBytes = 4096;
 
 class FileDescriptor {
 public:
