@@ -226,13 +226,14 @@ TEST(ToolRuns, BadInputsGiveOneLineAndLeaveNothingBehind) {
 TEST(ToolRuns, CtrlCKeepsAValidFileOfTheFramesWritten) {
     ScratchDir dir;
     const std::string out = dir.path("c.tav");
-    qel::test::ToolProcess tool(dir, {"builtin:clip:64x48:60", out, "/p2", "/d200000"});
-    // Wait until some frames are in the file (header 44 bytes, index 7.2 KB).
+    qel::test::ToolProcess tool(dir, {"builtin:clip:64x48:300", out, "/p2", "/d200000"});
+    // Wait until frames are in the file: past its header and 36 KB of index,
+    // and past the first write of the 128 KB buffer.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
         std::error_code missing;
         const auto size = std::filesystem::file_size(out + ".tmp", missing);
-        if (!missing && size > 40000) break;
+        if (!missing && size > 100000) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     tool.signal(SIGINT);
@@ -241,7 +242,7 @@ TEST(ToolRuns, CtrlCKeepsAValidFileOfTheFramesWritten) {
     EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
     const Decoded d = decodeOk(out);
     EXPECT_GT(d.info.framesPresent, 0u);
-    EXPECT_LT(d.info.framesPresent, 1800u);
+    EXPECT_LT(d.info.framesPresent, 9000u);
     EXPECT_EQ(d.pictures.size(), d.info.framesPresent);
     EXPECT_FALSE(hasTemporaryFiles(dir));
 }
