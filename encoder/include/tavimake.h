@@ -153,6 +153,34 @@ QEL_EXPORT uint32_t QEL_CALL TaviMakeFlush(TaviMakeSession *session);
 
 QEL_EXPORT uint32_t QEL_CALL TaviMakeClose(TaviMakeSession *session, uint32_t discard);
 
+/* What TaviMix hands to the callback (as its second argument) and to every
+ * track's readAudio (as its context) while it mixes. */
+typedef struct TaviMixStatus {
+    uint32_t frame;                 /* frame being copied, from 0 */
+    uint32_t outputPos;             /* where that frame's record starts in the output */
+    uint32_t inputSize;             /* bytes of the input file */
+    uint32_t width;                 /* stored picture size of the input */
+    uint32_t height;
+    TaviAudioTrack *firstNewTrack;  /* first new or replaced track; null when none */
+    uint32_t frames;                /* frames present in the input */
+    uint32_t frameRateNum;          /* frame rate in use: the input's or the forced one */
+    uint32_t frameRateDen;
+} TaviMixStatus;
+
+/* Adds audio tracks to an existing Tavi file, or replaces some of its tracks,
+ * copying the video unchanged; writes outputName (which may be inputName)
+ * through outputName + ".tmp". A record whose trackId matches an input
+ * track replaces it in place; the others are appended in order. The frame
+ * rate becomes forceRateNum/forceRateDen when both are nonzero. start: 0 or 1
+ * = the new audio starts with the first frame, n > 1 = at frame n (counted
+ * from 1), n < 0 = after -n milliseconds. Each record used gets sampleRate 0.
+ * Returns the size of the file written (also after a cancel, which deletes
+ * it), 0 when nothing was written; the reasons go to the callback (kind 2). */
+QEL_EXPORT uint32_t QEL_CALL TaviMix(const char *inputName, const char *outputName,
+                                     uint32_t forceRateNum, uint32_t forceRateDen, int32_t start,
+                                     uint32_t trackCount, TaviAudioParams *tracks,
+                                     TaviMakeCallback callback);
+
 QEL_EXPORT void *QEL_CALL qelmalloc(uint32_t size);
 QEL_EXPORT void QEL_CALL qelfree(void *pointer);
 
