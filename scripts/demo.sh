@@ -18,3 +18,11 @@ if [ -x "$build/bin/QELAna" ]; then
   "$build/bin/QELAna" --export-png "$out/demo-rate.png" "$out/demo.tav"
   echo "Data-rate chart of $out/demo.tav: $out/demo-rate.png"
 fi
+# The compressor on the media input's built-in clip (moving pictures with a
+# two-tone sound; three seconds at 320x240), as the launcher starts it: a
+# progress line on a terminal, then the rate reached against the target;
+# the file is then checked whole by decoding it.
+"$build/bin/Tavi" builtin:clip "$out/clip.tav" /d250000 /o
+if [ -x "$build/bin/tavi-verify" ]; then
+  "$build/bin/tavi-verify" --summary "$out/clip.tav"
+fi
