@@ -133,10 +133,10 @@ void builtinSample(uint64_t sample, float &left, float &right) {
     }
 }
 
-std::unique_ptr<VideoInput> openBuiltinClip(const std::string &spec, std::string &error) {
+std::unique_ptr<VideoInput> openBuiltinClip(const std::string &text, std::string &error) {
     BuiltinClip clip;
-    if (!parseBuiltinClip(spec, clip, error)) return nullptr;
-    return std::make_unique<BuiltinInput>(clip, spec);
+    if (!parseBuiltinClip(text, clip, error)) return nullptr;
+    return std::make_unique<BuiltinInput>(clip, text);
 }
 
 }  // namespace qel::media::input

@@ -18,21 +18,21 @@ class RawInput : public VideoInput {
 public:
     ~RawInput() override { release(); }
 
-    bool open(const std::string &spec, std::string &error) {
+    bool open(const std::string &text, std::string &error) {
         // bgra:WxH:file
-        const size_t sizeStart = spec.find(':') + 1;
-        const size_t fileStart = spec.find(':', sizeStart);
+        const size_t sizeStart = text.find(':') + 1;
+        const size_t fileStart = text.find(':', sizeStart);
         if (fileStart == std::string::npos ||
-            !parseSizeText(std::string_view(spec).substr(sizeStart, fileStart - sizeStart), width_,
+            !parseSizeText(std::string_view(text).substr(sizeStart, fileStart - sizeStart), width_,
                            height_)) {
-            error = "'" + spec + "': raw pictures are named bgra:WIDTHxHEIGHT:file";
+            error = "'" + text + "': raw pictures are named bgra:WIDTHxHEIGHT:file";
             return false;
         }
-        name_ = spec;
-        file_ = spec.substr(fileStart + 1);
+        name_ = text;
+        file_ = text.substr(fileStart + 1);
         std::string reason;
         if (!pictureSizeAllowed(width_, height_, reason)) {
-            error = fileError(spec, reason);
+            error = fileError(text, reason);
             return false;
         }
         struct stat info;
@@ -82,9 +82,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<VideoInput> openRawBgra(const std::string &spec, std::string &error) {
+std::unique_ptr<VideoInput> openRawBgra(const std::string &text, std::string &error) {
     auto input = std::make_unique<RawInput>();
-    if (!input->open(spec, error)) return nullptr;
+    if (!input->open(text, error)) return nullptr;
     return input;
 }
 

@@ -63,8 +63,8 @@ std::unique_ptr<VideoInput> openVideoInput(const std::string &name, std::string 
 std::unique_ptr<VideoInput> openPictureFile(const std::string &name, std::string &error);
 std::unique_ptr<VideoInput> openPictureSequence(const std::string &pattern, std::string &error);
 std::unique_ptr<VideoInput> openY4m(const std::string &name, std::string &error);
-std::unique_ptr<VideoInput> openRawBgra(const std::string &spec, std::string &error);
-std::unique_ptr<VideoInput> openBuiltinClip(const std::string &spec, std::string &error);
+std::unique_ptr<VideoInput> openRawBgra(const std::string &text, std::string &error);
+std::unique_ptr<VideoInput> openBuiltinClip(const std::string &text, std::string &error);
 std::unique_ptr<VideoInput> openListFile(const std::string &name, std::string &error);
 
 // The sound file that goes with a picture input by default: the input's
