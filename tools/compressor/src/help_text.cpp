@@ -9,13 +9,13 @@ Compresses pictures and sound into a Tavi file. The first two names are
 always the input and the output, so a '/' inside a path is never a switch.
 
 Inputs:
-  pic.png pic.jpg pic.bmp pic.tga   one still picture
-  img????.png*1-20                  a numbered sequence (img0001.png to img0020.png)
-  clip.y4m                          a YUV4MPEG2 stream (8-bit 420, 422, 444, mono)
-  list.lst                          a list file: one input per line, with /S start,
-                                    /E end and /L times to loop
-  bgra:640x480:file                 raw 32-bit pixels (blue, green, red, alpha)
-  builtin:clip[:WxH[:seconds]]      a generated test clip with sound
+  pic.png pic.jpg pic.bmp pic.tga  one still picture
+  img????.png*1-20                 numbered pictures, img0001.png to img0020.png
+  clip.y4m                         a YUV4MPEG2 stream (8-bit 420, 422, 444, mono)
+  list.lst                         a list file: one input per line, with /S
+                                   start, /E end and /L times to loop
+  bgra:640x480:file                raw 32-bit pixels (blue, green, red, alpha)
+  builtin:clip[:WxH[:seconds]]     a generated test clip with sound
 Sound comes from the file beside the input with the extension .wav (for
 img????.png*1-20: img.wav), or from --audio FILE (WAV or any format libsndfile
 reads).
