@@ -10,8 +10,8 @@ always the input and the output, so a '/' inside a path is never a switch.
 
 Inputs:
   pic.png pic.jpg pic.bmp pic.tga  one still picture
-  img????.png*1-20                 numbered pictures, img0001.png to img0020.png
-  clip.y4m                         a YUV4MPEG2 stream (8-bit 420, 422, 444, mono)
+  img????.png*1-20                 pictures img0001.png to img0020.png
+  clip.y4m                         YUV4MPEG2 (8-bit 420, 422, 444, mono)
   list.lst                         a list file: one input per line, with /S
                                    start, /E end and /L times to loop
   bgra:640x480:file                raw 32-bit pixels (blue, green, red, alpha)
