@@ -19,8 +19,8 @@ public:
     FormatArg(const char *text) : text_(text) {}
     FormatArg(char c) : text_(1, c) {}
     template <std::integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    FormatArg(T number) : text_(std::to_string(number)) {}
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T number)
+        : text_(std::to_string(number)) {}
     const std::string &text() const { return text_; }
 
 private:

@@ -66,8 +66,8 @@ bool AskSaveName(std::string &name, OutputKind kind, std::string_view title,
 std::optional<std::string> AskOpenNames(int typeIndex, bool multiple, std::string_view title,
                                         std::string_view currentFolder) {
     FileChooserRequest request;
-    request.mode = multiple ? FileChooserRequest::Mode::OpenMultiple
-                            : FileChooserRequest::Mode::Open;
+    request.mode =
+        multiple ? FileChooserRequest::Mode::OpenMultiple : FileChooserRequest::Mode::Open;
     request.title = title;
     request.types = BrowserFileTypes();
     request.typeIndex = typeIndex;

@@ -9,8 +9,8 @@
 #include "names.h"
 #include "panel.h"
 #include "platform/messages.h"
-#include "platform/profile.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/working_directory.h"
 #include "probe.h"
@@ -293,8 +293,8 @@ void Launcher::CommandLineArgument() {
 }
 
 Outcome Launcher::VersionReminder(const Date &today) {
-    const std::string lastCheck = qel::platform::profileString(
-        kProfileSection, kLastVersionCheckDateKey, kReleaseDate, 15);
+    const std::string lastCheck =
+        qel::platform::profileString(kProfileSection, kLastVersionCheckDateKey, kReleaseDate, 15);
     if (!ReminderDue(today, lastCheck)) return Outcome::Stay;
     WriteSetting(kLastVersionCheckDateKey, FormatDate(today));
     if (!AskYesNo(kReminderQuestion, kVersionQuestionTitle)) return Outcome::Stay;

@@ -26,20 +26,13 @@ char Upper(char c) {
 }
 
 const OutputKindInfo kOutputKinds[] = {
-    {"tav", "Tavi Video files (*.tav)", "*.tav"},
-    {"zrv", "Zarvel Video files (*.zrv)", "*.zrv"},
-    {"lst", "List files (*.lst)", "*.lst;*.list"},
-    {"avi", "AVI files (*.avi)", "*.avi"},
-    {"wav", "WAV files (*.wav)", "*.wav"},
-    {"flc", "FLC files (*.flc)", "*.flc"},
-    {"bmp", "BMP files (*.bmp)", "*.bmp"},
-    {"gif", "GIF files (*.gif)", "*.gif"},
-    {"jpg", "JPG files (*.jpg)", "*.jpg"},
-    {"tga", "TGA files (*.tga)", "*.tga"},
-    {"tif", "TIFF files (*.tif*)", "*.tif*"},
-    {"pcx", "PCX files (*.pcx)", "*.pcx"},
-    {"png", "PNG files (*.png)", "*.png"},
-    {"exe", "EXE files (*.exe)", "*.exe"},
+    {"tav", "Tavi Video files (*.tav)", "*.tav"},  {"zrv", "Zarvel Video files (*.zrv)", "*.zrv"},
+    {"lst", "List files (*.lst)", "*.lst;*.list"}, {"avi", "AVI files (*.avi)", "*.avi"},
+    {"wav", "WAV files (*.wav)", "*.wav"},         {"flc", "FLC files (*.flc)", "*.flc"},
+    {"bmp", "BMP files (*.bmp)", "*.bmp"},         {"gif", "GIF files (*.gif)", "*.gif"},
+    {"jpg", "JPG files (*.jpg)", "*.jpg"},         {"tga", "TGA files (*.tga)", "*.tga"},
+    {"tif", "TIFF files (*.tif*)", "*.tif*"},      {"pcx", "PCX files (*.pcx)", "*.pcx"},
+    {"png", "PNG files (*.png)", "*.png"},         {"exe", "EXE files (*.exe)", "*.exe"},
 };
 
 }  // namespace
@@ -78,7 +71,8 @@ std::optional<std::string_view> NextName(std::string &name, std::optional<std::s
 std::optional<std::string> RequireSingleName(std::string_view selection) {
     std::string name;
     if (NextName(name, selection)) {
-        ShowErrorBox("You have selected multiple files - highlight a single file or create a list file.");
+        ShowErrorBox(
+            "You have selected multiple files - highlight a single file or create a list file.");
         return std::nullopt;
     }
     if (name.empty()) {

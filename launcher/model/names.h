@@ -23,7 +23,7 @@ struct NameSpan {
     size_t start = 0;      // first byte of the name, its opening quote included
     size_t nameBegin = 0;  // the name without quotes: [nameBegin, nameEnd)
     size_t nameEnd = 0;
-    size_t rest = 0;       // where the following text starts (blanks skipped)
+    size_t rest = 0;  // where the following text starts (blanks skipped)
 };
 
 // The next name of text at or after position from; nothing when only blanks

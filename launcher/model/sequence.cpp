@@ -71,9 +71,8 @@ std::optional<Sequence> DetectSequence(std::string_view name, std::string *remai
     if (first == last) return std::nullopt;
 
     Sequence sequence;
-    sequence.pattern = std::string(prefix) + std::string(size_t(width), '?') +
-                       std::string(suffix) + "*" + std::to_string(first) + "-" +
-                       std::to_string(last);
+    sequence.pattern = std::string(prefix) + std::string(size_t(width), '?') + std::string(suffix) +
+                       "*" + std::to_string(first) + "-" + std::to_string(last);
     sequence.first = int(first);
     sequence.last = int(last);
     return sequence;
@@ -90,20 +89,18 @@ void EraseMarkedNames(std::string &text) {
             }
             text.replace(previousEnd, span->rest - previousEnd, span->rest - previousEnd, ' ');
         }
-        previousEnd = span->nameEnd < text.size() && text[span->nameEnd] == '"'
-                          ? span->nameEnd + 1
-                          : span->nameEnd;
+        previousEnd = span->nameEnd < text.size() && text[span->nameEnd] == '"' ? span->nameEnd + 1
+                                                                                : span->nameEnd;
     }
 }
 
 bool OfferSequence(std::string &name, std::string *remaining, std::string_view currentFolder) {
     const std::optional<Sequence> sequence = DetectSequence(name, remaining, currentFolder);
     if (!sequence) return false;
-    const std::string question = "File, \"" + name +
-                                 "\", appears to be part of a sequence of files (" +
-                                 std::to_string(sequence->first) + " to " +
-                                 std::to_string(sequence->last) +
-                                 ").\nDo you want to treat the sequence as a single animation?";
+    const std::string question =
+        "File, \"" + name + "\", appears to be part of a sequence of files (" +
+        std::to_string(sequence->first) + " to " + std::to_string(sequence->last) +
+        ").\nDo you want to treat the sequence as a single animation?";
     if (!AskYesNo(question, "Treat as sequence?")) return false;
     name = sequence->pattern;
     if (remaining) EraseMarkedNames(*remaining);

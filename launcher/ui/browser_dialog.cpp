@@ -89,11 +89,14 @@ void BrowserDialog::showEvent(QShowEvent *event) {
     shown_ = true;
     if (!launcher_.ArgumentText().empty())
         QMetaObject::invokeMethod(
-            this, [this] { launcher_.CommandLineArgument(); finishAction(Outcome::Stay); },
+            this,
+            [this] {
+                launcher_.CommandLineArgument();
+                finishAction(Outcome::Stay);
+            },
             Qt::QueuedConnection);
     QMetaObject::invokeMethod(
-        this, [this] { finishAction(launcher_.VersionReminder(Today())); },
-        Qt::QueuedConnection);
+        this, [this] { finishAction(launcher_.VersionReminder(Today())); }, Qt::QueuedConnection);
 }
 
 void BrowserDialog::followFolder(const QString &folder) {

@@ -205,8 +205,7 @@ std::optional<std::string> IniFileProfile::read(std::string_view section, std::s
     return std::nullopt;
 }
 
-bool IniFileProfile::write(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool IniFileProfile::write(std::string_view section, std::string_view key, std::string_view value) {
     if (!storable(section, key, value)) return false;
     bool exists = false;
     std::vector<std::string> lines = readLines(path_, exists);
@@ -303,8 +302,7 @@ std::optional<std::string> ScriptedProfile::read(std::string_view section, std::
 bool ScriptedProfile::write(std::string_view section, std::string_view key,
                             std::string_view value) {
     std::lock_guard guard(state_->lock);
-    state_->accesses.push_back(
-        {true, std::string(section), std::string(key), std::string(value)});
+    state_->accesses.push_back({true, std::string(section), std::string(key), std::string(value)});
     if (!storable(section, key, value)) return false;
     state_->set(section, key, value);
     return true;

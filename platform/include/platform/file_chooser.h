@@ -22,11 +22,11 @@ struct FileChooserRequest {
     Mode mode = Mode::Open;
     std::string title;
     std::vector<FileTypeRow> types;
-    int typeIndex = 1;              // the row selected at first, counted from 1
-    std::string folder;             // shown first (empty: the current folder)
-    std::string name;               // the name field's first text
-    std::string defaultExtension;   // without '.', added to a saved name without one
-    bool confirmOverwrite = true;   // Save: ask before an existing file is chosen
+    int typeIndex = 1;             // the row selected at first, counted from 1
+    std::string folder;            // shown first (empty: the current folder)
+    std::string name;              // the name field's first text
+    std::string defaultExtension;  // without '.', added to a saved name without one
+    bool confirmOverwrite = true;  // Save: ask before an existing file is chosen
 };
 
 class FileChooser {

@@ -40,8 +40,8 @@ public:
 // folder and accepts it when it is an existing folder. Thread-safe.
 class ScriptedWorkingDirectory final : public WorkingDirectory {
 public:
-    ScriptedWorkingDirectory();            // installs itself
-    ~ScriptedWorkingDirectory() override;  // restores the system form
+    ScriptedWorkingDirectory();                // installs itself
+    ~ScriptedWorkingDirectory() override;      // restores the system form
     std::vector<std::string> changes() const;  // every folder set was asked for
     std::string get() override;
     bool set(std::string_view folder) override;

@@ -45,8 +45,8 @@ TEST(ExtensionOf, FindsTheDotOfTheLastPart) {
         std::string_view name;
         size_t position;
     } cases[] = {
-        {"clip.tav", 4},  {"archive.tar.gz", 11}, {".hidden", 0},      {"name", 4},
-        {"dir.x/name", 10}, {"dir.x\\name", 10}, {"c:name", 6},        {"", 0},
+        {"clip.tav", 4},    {"archive.tar.gz", 11}, {".hidden", 0}, {"name", 4},
+        {"dir.x/name", 10}, {"dir.x\\name", 10},    {"c:name", 6},  {"", 0},
     };
     for (const auto &c : cases) EXPECT_EQ(ExtensionOf(c.name), c.position) << c.name;
 

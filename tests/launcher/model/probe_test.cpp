@@ -44,8 +44,7 @@ TEST_F(Probe, ReadsTheFirstNameOfATextInTheCurrentFolder) {
     EXPECT_EQ(ProbeVideo("\"my clip.tav\"", folder), ProbeResult::TaviVideo);
     EXPECT_EQ(ProbeVideo("my clip.tav", folder), ProbeResult::TaviVideo);
     EXPECT_EQ(ProbeVideo("\"sub/old.zrv\" \"my clip.tav\"", folder), ProbeResult::ZarvelVideo);
-    EXPECT_EQ(ProbeVideo("\"" + folder + "/sub/old.zrv\"", "/elsewhere"),
-              ProbeResult::ZarvelVideo);
+    EXPECT_EQ(ProbeVideo("\"" + folder + "/sub/old.zrv\"", "/elsewhere"), ProbeResult::ZarvelVideo);
     EXPECT_EQ(ProbeVideo("my clip.tav", "/elsewhere"), ProbeResult::NotVideo);
     EXPECT_EQ(ProbeVideo("missing.tav", folder), ProbeResult::NotVideo);
     EXPECT_EQ(ProbeVideo("", folder), ProbeResult::NotVideo);

@@ -81,10 +81,14 @@ TEST_F(Sequences, OfferingAsksOnceAndYesErasesTheMarkedNames) {
         std::string name;
         std::vector<std::string> namesLeft;
     } cases[] = {
-        {platform::AnswerYes, "\"shot02.tga\" \"other.tga\" \"shot03.tga\"", "shot??.tga*1-3",
+        {platform::AnswerYes,
+         "\"shot02.tga\" \"other.tga\" \"shot03.tga\"",
+         "shot??.tga*1-3",
          {"other.tga"}},
         {platform::AnswerYes, "\"shot03.tga\"  \"shot02.tga\"", "shot??.tga*1-3", {""}},
-        {platform::AnswerNo, "\"shot02.tga\" \"other.tga\"", "shot01.tga",
+        {platform::AnswerNo,
+         "\"shot02.tga\" \"other.tga\"",
+         "shot01.tga",
          {std::string(1, kSequenceMark) + "shot02.tga", "other.tga"}},
     };
     for (const auto &c : cases) {

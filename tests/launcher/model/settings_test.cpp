@@ -25,8 +25,8 @@ TEST_F(Settings, AFirstRunGetsTheDefaultsInTheReadingOrder) {
               (Keys{"TaviComp", "TaviMix", "ZarvComp", "ZarvMix", "TaviPlay", "ZarvPlay",
                     "TaviConv", "Path", "X", "Y", "W", "H"}));
     EXPECT_TRUE(KeysOf(profile_.accesses(), true).empty());
-    EXPECT_EQ(settings.switches, (std::array<std::string, kSwitchKeyCount>{
-                                     "", "", "/l104", "/l104", "", "", "/z"}));
+    EXPECT_EQ(settings.switches,
+              (std::array<std::string, kSwitchKeyCount>{"", "", "/l104", "/l104", "", "", "/z"}));
     EXPECT_EQ(settings.path, "");
     EXPECT_EQ(settings.placement.x, 100);
     EXPECT_EQ(settings.placement.y, 100);

@@ -1,8 +1,7 @@
-#include "model/version_check.h"
-
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/version_check.h"
 
 namespace qel::launcher {
 namespace {

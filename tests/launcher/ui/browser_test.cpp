@@ -15,13 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "../../support/scratch_dir.h"
+#include "../model/fixture.h"
 #include "model/panel.h"
-#include "platform/messages.h"
-#include "platform/process.h"
-#include "platform/profile.h"
-#include "platform/shell.h"
-#include "platform/working_directory.h"
 #include "ui/browser_dialog.h"
 
 namespace qel::launcher::ui {
@@ -45,19 +40,18 @@ QApplication &App() {
     return *app;
 }
 
-class Browser : public ::testing::Test {
+class Browser : public testing::LauncherTest {
 protected:
-    Browser() : launcher_("/opt/qel/bin/", "", LauncherSettings{}) {
+    Browser() {
         App();
-        for (const char *name : {"clip.tav", "other.tav"})
-            qel::test::writeBytes(dir_.path(name), std::string("TAVi\x10\0\0\0", 8));
-        qel::test::writeBytes(dir_.path("old.zrv"), std::string("ZRV4\x10\0\0\0", 8));
-        qel::test::writeBytes(dir_.path("picture.tga"), "picture");
-        qel::test::writeBytes(dir_.path("notes.txt"), "not shown");
+        Tavi("clip.tav");
+        Tavi("other.tav");
+        Zarvel("old.zrv");
+        File("picture.tga");
+        File("notes.txt");  // not a media file: not listed
         std::filesystem::create_directories(dir_.path("sub"));
-        launcher_.Settings().path = dir_.dir().string();
+        launcher_.SetDialogHost(nullptr);  // the dialogs say they are not available yet
         launcher_.Settings().placement = {40, 50, 0, 0};
-        launcher_.SetMainWindow(4242);
         // The version reminder stays silent.
         profile_.preset(kProfileSection, "LastVersionCheckDate", "9999-12-31");
     }
@@ -95,25 +89,6 @@ protected:
         ASSERT_TRUE(ok && ok->isEnabled());
         ok->click();
     }
-
-    Lines Started() const {
-        Lines lines;
-        for (const auto &s : starter_.started()) lines.push_back(s.argv);
-        return lines;
-    }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const auto &box : boxes_.shown()) texts.push_back(box.text);
-        return texts;
-    }
-
-    qel::test::ScratchDir dir_;
-    platform::ScriptedMessageBoxes boxes_;
-    platform::ScriptedProcessStarter starter_;
-    platform::ScriptedShell shell_;
-    platform::ScriptedProfile profile_;
-    platform::ScriptedWorkingDirectory workingDirectory_;
-    Launcher launcher_;
 };
 
 TEST_F(Browser, ShowsThePanelAndRelabelledButtons) {

@@ -93,7 +93,8 @@ TEST_F(QtChooser, OpenShowsTheRowsFilesWithoutRegardToCase) {
     FileChooserRequest request;
     request.mode = FileChooserRequest::Mode::OpenMultiple;
     request.title = "Choose the files to add...";
-    request.types = {{"Tavi files (*.tav)", "*.tav;"}, {"All sound files", "*.wav; *.tav"},
+    request.types = {{"Tavi files (*.tav)", "*.tav;"},
+                     {"All sound files", "*.wav; *.tav"},
                      {"All files (*.*)", "*.*"}};
     request.typeIndex = 1;
     request.folder = dir_.dir().string();

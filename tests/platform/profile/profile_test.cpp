@@ -34,11 +34,11 @@ TEST(IniFileProfile, ValuesReadBackAsWrittenAndOtherLinesStay) {
         const char *key;
         std::string value;
     } values[] = {
-        {"TaviComp", " /d250000 /m3.0"},      // leading blank
-        {"Path", "/home/me/my clips "},       // trailing blank
-        {"Quoted", "\"a.tav\" \"b.tav\""},    // enclosing quotes
+        {"TaviComp", " /d250000 /m3.0"},    // leading blank
+        {"Path", "/home/me/my clips "},     // trailing blank
+        {"Quoted", "\"a.tav\" \"b.tav\""},  // enclosing quotes
         {"Empty", ""},
-        {"TaviConv", "/z /b16"},              // replaces the line in place
+        {"TaviConv", "/z /b16"},  // replaces the line in place
     };
     for (const auto &v : values) ASSERT_TRUE(ini.write("QEL Video Tools", v.key, v.value));
     for (const auto &v : values) EXPECT_EQ(ini.read("QEL Video Tools", v.key), v.value) << v.key;
@@ -88,8 +88,14 @@ TEST(ProfileReaders, CapacityDefaultsAndNumbers) {
         const char *stored;  // nullptr: absent
         int32_t expected;
     } numbers[] = {
-        {nullptr, 77},   {"100", 100},  {" -20 ", -20},          {"+7px", 7},
-        {"", 77},        {"wide", 77},  {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+        {nullptr, 77},
+        {"100", 100},
+        {" -20 ", -20},
+        {"+7px", 7},
+        {"", 77},
+        {"wide", 77},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
     };
     for (const auto &n : numbers) {
         ScriptedProfile numbersProfile;

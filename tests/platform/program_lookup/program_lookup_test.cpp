@@ -58,9 +58,8 @@ TEST(StartCommandLine, RunsTheProgramOfAWindowsStyleLine) {
     ScratchDir dir;
     std::filesystem::create_directories(dir.path("my tools"));
     const std::string out = dir.path("args.txt");
-    WriteProgram(dir.path("my tools/Marker"),
-                 "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'; pwd >> '" + out +
-                     "'\n");
+    WriteProgram(dir.path("my tools/Marker"), "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
+                                                  out + "'; pwd >> '" + out + "'\n");
     const StartResult started = startCommandLine(
         dir.path("my tools/") + "MARKER.EXE  \"my clip.tav\" /! /#42 ", dir.dir().string());
     ASSERT_TRUE(started) << started.message();
