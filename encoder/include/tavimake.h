@@ -135,6 +135,8 @@ typedef struct TaviMakeSession {
     uint32_t nextFlushTime;
     uint8_t writerBusy; /* interlocked: threads inside the file */
     uint32_t flushing;  /* interlocked: nonzero while a header rewrite owns the file */
+    uint32_t threadCount; /* threads of the video coder; 0: the default (TaviMakeSetThreads) */
+    void *workers;        /* the video coder's worker threads, started on first use */
 } TaviMakeSession;
 
 QEL_EXPORT TaviMakeSession *QEL_CALL TaviMake(const char *outputName, int32_t inputPitch,
@@ -150,6 +152,15 @@ QEL_EXPORT void QEL_CALL TaviMakePutVideo(TaviMakeSession *session, uint32_t rat
                                           const void *pixels);
 
 QEL_EXPORT uint32_t QEL_CALL TaviMakeFlush(TaviMakeSession *session);
+
+/* Sets how many threads the video coder of a session uses, the submitting
+ * thread included: 1 codes everything on that thread; 0 restores the
+ * default, which is the environment variable TAVI_THREADS (1 to 64) when it
+ * is set, else every core. Larger values than 64 count as 64. The output
+ * file is the same for every thread count. Call it between frames, from the
+ * thread that submits them. Returns the thread count in effect (0 for a
+ * null session). */
+QEL_EXPORT uint32_t QEL_CALL TaviMakeSetThreads(TaviMakeSession *session, uint32_t threads);
 
 QEL_EXPORT uint32_t QEL_CALL TaviMakeClose(TaviMakeSession *session, uint32_t discard);
 

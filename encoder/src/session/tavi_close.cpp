@@ -7,6 +7,7 @@
 #include "driver/compress_pass.h"
 #include "session/session_internal.h"
 #include "session/session_texts.h"
+#include "video/session_workers.h"
 
 namespace tavi {
 namespace {
@@ -59,6 +60,7 @@ extern "C" QEL_EXPORT uint32_t QEL_CALL TaviMakeClose(TaviMakeSession *session, 
             moveIntoPlace(*session);
         }
     }
+    video::releaseSessionWorkers(*session);
     std::memset(static_cast<void *>(session), 0, sizeof *session);
     qelfree(session);
     return failed ? 0 : size;

@@ -122,21 +122,30 @@ void BlockCandidates::addInter(const uint8_t *src, const uint8_t *pred, const in
     }
 }
 
-void buildCandidates8(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
-                      uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats) {
+void buildCandidateRow8(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                        uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats,
+                        uint32_t blockRow, uint32_t &bandwidthErrors) {
     BlockCandidates candidates(source, reference, width, height, key, stats);
     CandidateList list;
-    const uint32_t columns = width / 8, rows = height / 8;
+    const uint32_t columns = width / 8;
     const int32_t blockType = static_cast<int32_t>(stats.estimate[0]);
-    for (uint32_t by = 0; by < rows; ++by) {
-        for (uint32_t bx = 0; bx < columns; ++bx) {
-            BlockRecord &r = records[by * columns + bx];
-            if (key) r.motionX = r.motionY = 0;
-            candidates.collect(r, bx, by, list);
-            int n = pruneHull(list.data(), list.size());
-            n = thin(list.data(), n, kMaxCandidates);
-            storeCandidates(r, list.data(), n, blockType);
-        }
+    for (uint32_t bx = 0; bx < columns; ++bx) {
+        BlockRecord &r = records[blockRow * columns + bx];
+        if (key) r.motionX = r.motionY = 0;
+        candidates.collect(r, bx, blockRow, list);
+        int n = pruneHull(list.data(), list.size(), bandwidthErrors);
+        n = thin(list.data(), n, kMaxCandidates);
+        storeCandidates(r, list.data(), n, blockType);
+    }
+}
+
+void buildCandidates8(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                      uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats) {
+    for (uint32_t by = 0; by < height / 8; ++by) {
+        uint32_t bandwidthErrors = 0;
+        buildCandidateRow8(records, source, reference, width, height, key, stats, by,
+                           bandwidthErrors);
+        showBandwidthErrors(bandwidthErrors);
     }
 }
 

@@ -47,4 +47,10 @@ private:
 void buildCandidates8(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
                       uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats);
 
+// The same for the records of block row `blockRow` only; a list whose hull
+// walk fails adds 1 to bandwidthErrors instead of showing its message.
+void buildCandidateRow8(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                        uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats,
+                        uint32_t blockRow, uint32_t &bandwidthErrors);
+
 }  // namespace tavi::video

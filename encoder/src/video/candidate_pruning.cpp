@@ -45,6 +45,18 @@ int pruneStaircase(Candidate *list, int n) {
 }
 
 int pruneHull(Candidate *list, int n) {
+    uint32_t errors = 0;
+    n = pruneHull(list, n, errors);
+    showBandwidthErrors(errors);
+    return n;
+}
+
+void showBandwidthErrors(uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        qel::platform::showMessage(kBandwidthError, kTaviErrorCaption);
+}
+
+int pruneHull(Candidate *list, int n, uint32_t &bandwidthErrors) {
     if (n <= 0) return 0;
     cheapestToFront<uint32_t>(list, n);
     int32_t smallest = list[0].error;
@@ -73,7 +85,7 @@ int pruneHull(Candidate *list, int n) {
             ++i;
         }
         if (next < 0) {
-            qel::platform::showMessage(kBandwidthError, kTaviErrorCaption);
+            ++bandwidthErrors;
             return n;
         }
         std::swap(list[current + 1], list[next]);

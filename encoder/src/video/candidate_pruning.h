@@ -5,6 +5,8 @@
 // equal rate and equal error the one met first wins.
 #pragma once
 
+#include <cstdint>
+
 #include "video/candidate.h"
 
 namespace tavi::video {
@@ -26,6 +28,13 @@ int pruneStaircase(Candidate *list, int n);
 // smallest error, "Bandwidth error!" is shown and the whole list left after
 // the removals is the result.
 int pruneHull(Candidate *list, int n);
+// The same, but a walk that cannot reach the smallest error adds 1 to
+// bandwidthErrors instead of showing the message, so that work spread over
+// threads can show its messages afterwards in block order.
+int pruneHull(Candidate *list, int n, uint32_t &bandwidthErrors);
+
+// Shows "Bandwidth error!" count times.
+void showBandwidthErrors(uint32_t count);
 
 // At most limit entries, evenly spread: entry floor(i * (n - 1) / (limit - 1))
 // for i = 0 .. limit - 1, so the first and the last stay.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "video/block_sad.h"
 #include "video/candidate_pruning.h"
 #include "video/scaled_block.h"
 
@@ -12,10 +13,7 @@ namespace {
 constexpr int kMaxHighCandidates = kMaxCandidates - 1;
 
 bool doubledEquals(const uint8_t shrunk[64], const uint8_t *area, ptrdiff_t stride) {
-    for (int y = 0; y < 16; ++y, area += stride)
-        for (int x = 0; x < 16; ++x)
-            if (area[x] != shrunk[(y / 2) * 8 + x / 2]) return false;
-    return true;
+    return sadKernels().sadDoubled(area, stride, shrunk) == 0;
 }
 
 }  // namespace
@@ -47,22 +45,26 @@ void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list)
     addRaw(list, shrunk, measure, e_);
 }
 
-void buildCandidates16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
-                       uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats) {
+void buildCandidateRow16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow) {
     HighPlaneCandidates candidates(source, reference, width, key, stats);
     CandidateList list;
-    const uint32_t columns = width / 16, rows = height / 16;
+    const uint32_t columns = width / 16;
     const int32_t typeSymbols = static_cast<int32_t>(2 * stats.estimate[0] + stats.estimate[1]);
-    for (uint32_t ay = 0; ay < rows; ++ay) {
-        for (uint32_t ax = 0; ax < columns; ++ax) {
-            BlockRecord &r = records[ay * columns + ax];
-            r.motionX = r.motionY = 0;
-            candidates.collect(ax, ay, list);
-            int n = pruneStaircase(list.data(), list.size());
-            n = thin(list.data(), n, kMaxHighCandidates);
-            storeCandidates(r, list.data(), n, typeSymbols);
-        }
+    for (uint32_t ax = 0; ax < columns; ++ax) {
+        BlockRecord &r = records[areaRow * columns + ax];
+        r.motionX = r.motionY = 0;
+        candidates.collect(ax, areaRow, list);
+        int n = pruneStaircase(list.data(), list.size());
+        n = thin(list.data(), n, kMaxHighCandidates);
+        storeCandidates(r, list.data(), n, typeSymbols);
     }
+}
+
+void buildCandidates16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                       uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats) {
+    for (uint32_t ay = 0; ay < height / 16; ++ay)
+        buildCandidateRow16(records, source, reference, width, key, stats, ay);
 }
 
 }  // namespace tavi::video

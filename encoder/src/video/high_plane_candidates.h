@@ -42,4 +42,8 @@ private:
 void buildCandidates16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
                        uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats);
 
+// The same for the records of area row `areaRow` only.
+void buildCandidateRow16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow);
+
 }  // namespace tavi::video

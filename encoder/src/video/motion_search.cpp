@@ -6,17 +6,6 @@
 #include "video/block_sad.h"
 
 namespace tavi::video {
-namespace {
-
-// The sum of absolute differences, abandoned (returning at least best) as
-// soon as a row brings it to best.
-int32_t sadBelow(const uint8_t *a, const uint8_t *b, ptrdiff_t stride, int32_t best) {
-    int32_t sum = 0;
-    for (int y = 0; y < 8 && sum < best; ++y, a += stride, b += stride) sum += rowSad(a, b);
-    return sum;
-}
-
-}  // namespace
 
 int motionOffsets(uint32_t position, uint32_t extent, int range, int8_t *order) {
     const int64_t room = int64_t{extent} - 8 - position;
@@ -28,34 +17,32 @@ int motionOffsets(uint32_t position, uint32_t extent, int range, int8_t *order) 
     return n;
 }
 
-void motionSearch(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
-                  uint32_t width, uint32_t height, int range) {
+void motionSearchRow(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                     uint32_t width, uint32_t height, uint32_t blockRow, int range) {
     range = std::clamp(range, 0, kMotionRange);
     const ptrdiff_t stride = width;
+    const uint32_t y = blockRow * 8;
+    if (y + 8 > height) return;
+    const SadKernels &kernels = sadKernels();
+    const uint8_t *referenceEnd = reference + stride * height;
     int8_t xs[2 * kMotionRange + 1], ys[2 * kMotionRange + 1];
-    for (uint32_t y = 0; y + 8 <= height; y += 8) {
-        const int ny = motionOffsets(y, height, range, ys);
-        for (uint32_t x = 0; x + 8 <= width; x += 8) {
-            const int nx = motionOffsets(x, width, range, xs);
-            const uint8_t *src = source + y * stride + x;
-            int32_t best = INT32_MAX;
-            int bestX = 0, bestY = 0;
-            for (int j = 0; j < ny && best > 0; ++j) {
-                const uint8_t *row = reference + (static_cast<ptrdiff_t>(y) + ys[j]) * stride + x;
-                for (int i = 0; i < nx && best > 0; ++i) {
-                    const int32_t sad = sadBelow(src, row + xs[i], stride, best);
-                    if (sad < best) {
-                        best = sad;
-                        bestX = xs[i];
-                        bestY = ys[j];
-                    }
-                }
-            }
-            BlockRecord &r = records[(y / 8) * (width / 8) + x / 8];
-            r.motionX = static_cast<int8_t>(bestX);
-            r.motionY = static_cast<int8_t>(bestY);
-        }
+    const int ny = motionOffsets(y, height, range, ys);
+    for (uint32_t x = 0; x + 8 <= width; x += 8) {
+        const int nx = motionOffsets(x, width, range, xs);
+        const ptrdiff_t at = y * stride + x;
+        int bestX = 0, bestY = 0;
+        kernels.searchBlock(source + at, reference + at, stride, referenceEnd, {xs, nx, ys, ny},
+                            bestX, bestY);
+        BlockRecord &r = records[(y / 8) * (width / 8) + x / 8];
+        r.motionX = static_cast<int8_t>(bestX);
+        r.motionY = static_cast<int8_t>(bestY);
     }
+}
+
+void motionSearch(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                  uint32_t width, uint32_t height, int range) {
+    for (uint32_t by = 0; by < height / 8; ++by)
+        motionSearchRow(records, source, reference, width, height, by, range);
 }
 
 }  // namespace tavi::video

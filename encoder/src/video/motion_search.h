@@ -25,4 +25,10 @@ int motionOffsets(uint32_t position, uint32_t extent, int range, int8_t *order);
 void motionSearch(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
                   uint32_t width, uint32_t height, int range = kMotionRange);
 
+// The same for the blocks of block row `blockRow` only (records of the
+// whole plane).
+void motionSearchRow(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
+                     uint32_t width, uint32_t height, uint32_t blockRow,
+                     int range = kMotionRange);
+
 }  // namespace tavi::video

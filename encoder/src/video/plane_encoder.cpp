@@ -6,13 +6,12 @@
 #include "qel_alloc.h"
 #include "session/session_internal.h"
 #include "video/allocation.h"
-#include "video/block_candidates.h"
 #include "video/block_coder.h"
 #include "video/cost_model.h"
 #include "video/frame_layout.h"
-#include "video/high_plane_candidates.h"
 #include "video/high_plane_merge.h"
-#include "video/motion_search.h"
+#include "video/plane_candidates.h"
+#include "video/session_workers.h"
 
 namespace tavi::video {
 namespace {
@@ -128,18 +127,20 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
         const PlaneWork &w = planes[i];
         updateColourCost(*w.stats, w.source, w.reference, w.layout.width, w.layout.height);
     }
+    // The candidate lists of single blocks are independent: their rows are
+    // spread over the session's threads, plane after plane.
+    WorkerPool *workers = sessionWorkers(session);
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
         status(kTexts[w.layout.id].compressing);
-        if (!key) motionSearch(lowOf(w), w.source, w.reference, w.layout.width, w.layout.height);
-        buildCandidates8(lowOf(w), w.source, w.reference, w.layout.width, w.layout.height, key,
-                         *w.stats);
+        buildPlaneCandidates8(workers, lowOf(w), w.source, w.reference, w.layout.width,
+                              w.layout.height, key, *w.stats);
     }
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
         status(kTexts[w.layout.id].compressingHigh);
-        buildCandidates16(high + w.layout.highOffset, w.source, w.reference, w.layout.width,
-                          w.layout.height, key, *w.stats);
+        buildPlaneCandidates16(workers, high + w.layout.highOffset, w.source, w.reference,
+                               w.layout.width, w.layout.height, key, *w.stats);
     }
     status(kAllocatingText);
     allocate(memory.low, layout.lowTotal, budget, memory.queue);

@@ -7,22 +7,15 @@
 #include "codec/dct.h"
 #include "codec/quant_tables.h"
 #include "codec/quantise.h"
+#include "video/block_sad.h"
 #include "video/pattern_block.h"
 
 namespace tavi::video {
 
 int32_t ErrorMeasure::operator()(const uint8_t recon[64]) const {
-    int32_t sum = 0;
-    if (!doubled_) {
-        const uint8_t *src = source_;
-        for (int y = 0; y < 8; ++y, src += stride_)
-            for (int x = 0; x < 8; ++x) sum += std::abs(src[x] - recon[y * 8 + x]);
-        return sum;
-    }
-    const uint8_t *src = source_;
-    for (int y = 0; y < 16; ++y, src += stride_)
-        for (int x = 0; x < 16; ++x) sum += std::abs(src[x] - recon[(y / 2) * 8 + x / 2]);
-    return sum;
+    const SadKernels &kernels = sadKernels();
+    return doubled_ ? kernels.sadDoubled(source_, stride_, recon)
+                    : kernels.sad8x8(source_, stride_, recon, 8);
 }
 
 uint8_t fillColour(const uint8_t *sorted, int n) {

@@ -1,0 +1,96 @@
+// AVX2 versions of the sums of absolute differences (block_sad.h). The
+// motion search measures eight horizontal offsets at once: each row's
+// multiple sums of absolute differences (vmpsadbw) compare the row's left
+// four pixels in one lane and its right four in the other with eight
+// consecutive reference positions.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "video/block_sad.h"
+#include "video/block_sad_x86.h"
+
+// Headers first: only the code below is compiled for AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace tavi::video {
+namespace {
+
+int32_t sadDoubled(const uint8_t *area, ptrdiff_t stride, const uint8_t block[64]) {
+    __m256i sum = _mm256_setzero_si256();
+    for (int y = 0; y < 8; ++y, area += 2 * stride) {
+        const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(block + 8 * y));
+        const __m256i doubled = _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(row, row));
+        const __m256i rows = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(area))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(area + stride)), 1);
+        sum = _mm256_add_epi32(sum, _mm256_sad_epu8(doubled, rows));
+    }
+    const __m128i half =
+        _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    return x86::horizontalSum(half);
+}
+
+// Sums of the eight offsets base .. base + 7 (pixels) of one row offset.
+inline __m128i eightOffsets(const __m256i source[8], const uint8_t *base, ptrdiff_t stride) {
+    __m256i sum = _mm256_setzero_si256();
+    for (int r = 0; r < 8; ++r, base += stride) {
+        const __m256i ref =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(base)));
+        // Lane 0: pixels 0-3 against ref bytes k..k+3; lane 1: pixels 4-7
+        // against ref bytes 4+k..7+k.
+        sum = _mm256_add_epi16(sum, _mm256_mpsadbw_epu8(ref, source[r], 0x28));
+    }
+    return _mm_add_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+}
+
+void searchBlock(const uint8_t *src, const uint8_t *ref, ptrdiff_t stride, const uint8_t *refEnd,
+                 const MotionOffsets &o, int &bestX, int &bestY) {
+    __m256i source[8];
+    for (int r = 0; r < 8; ++r)
+        source[r] = _mm256_broadcastsi128_si256(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + r * stride)));
+    const x86::SourceRows rows(src, stride);
+    const int low = *std::min_element(o.xs, o.xs + o.nx);
+    const int high = *std::max_element(o.xs, o.xs + o.nx);
+
+    int32_t best = INT32_MAX;
+    bestX = bestY = 0;
+    alignas(16) uint16_t sums[2 * 15 + 1 + 8];
+    for (int j = 0; j < o.ny; ++j) {
+        const uint8_t *row = ref + o.ys[j] * stride;
+        for (int g = low; g <= high; g += 8) {
+            const uint8_t *base = row + g;
+            if (refEnd - base >= 7 * stride + 16) {
+                _mm_store_si128(reinterpret_cast<__m128i *>(sums + (g - low)),
+                                eightOffsets(source, base, stride));
+            } else {  // the loads would pass the end of the plane
+                for (int k = 0; k < 8 && g + k <= high; ++k)
+                    sums[g - low + k] = static_cast<uint16_t>(rows.sadTo(base + k, stride));
+            }
+        }
+        for (int i = 0; i < o.nx; ++i) {
+            const int32_t sad = sums[o.xs[i] - low];
+            if (sad < best) {
+                best = sad;
+                bestX = o.xs[i];
+                bestY = o.ys[j];
+                if (best == 0) return;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavi::video
+
+#pragma GCC pop_options
+
+namespace tavi::video {
+
+const SadKernels kAvx2SadKernels = {x86::sad8x8, sadDoubled, searchBlock};
+
+}  // namespace tavi::video
+#endif
