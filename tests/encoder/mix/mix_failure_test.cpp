@@ -36,6 +36,12 @@ void putWord(std::vector<uint8_t> &bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; i++) bytes[at + i] = uint8_t(value >> (8 * i));
 }
 
+// Keeps the first `size` bytes (erase: a resize here draws a false overflow
+// warning at -O1).
+void cut(std::vector<uint8_t> &bytes, size_t size) {
+    bytes.erase(bytes.begin() + long(size), bytes.end());
+}
+
 // Index entry f of a one-track file, and where it lies.
 size_t indexAt(uint32_t f) {
     return 44 + 12 + 4 * size_t(f);
@@ -50,9 +56,9 @@ TEST(MixFailure, DamagedInputsAreRefusedWithTheirReasonAndNothingIsWritten) {
     } cases[] = {
         {"wrong magic", [](auto &b) { b[2] = 'X'; }, "Input file isn't a Tavi file."},
         {"unknown version", [](auto &b) { b[3] = 'j'; }, "Input file isn't a Tavi file."},
-        {"shorter than a header", [](auto &b) { b.resize(30); }, "Input file isn't a Tavi file."},
-        {"cut inside the frames", [](auto &b) { b.resize(b.size() - 40); }, kDamaged},
-        {"cut inside the index", [](auto &b) { b.resize(indexAt(2)); }, kDamaged},
+        {"shorter than a header", [](auto &b) { cut(b, 30); }, "Input file isn't a Tavi file."},
+        {"cut inside the frames", [](auto &b) { cut(b, b.size() - 40); }, kDamaged},
+        {"cut inside the index", [](auto &b) { cut(b, indexAt(2)); }, kDamaged},
         {"tables past the end", [](auto &b) { putWord(b, 40, 0x10000000); }, kDamaged},
         {"more frames than declared", [](auto &b) { putWord(b, 8, 5); }, kDamaged},
         {"index out of order", [](auto &b) { putWord(b, indexAt(2), word(b, indexAt(1)) - 8); },
