@@ -90,6 +90,7 @@ private:
     const container::Layout &layout() const { return input_.layout(); }
     uint32_t outputTrackCount() const { return static_cast<uint32_t>(plan_.size()); }
 
+    // Reports text and throws the output away: 0, the size of nothing written.
     uint32_t fail(const std::string &text) {
         reportError(a_.callback, &status_, text.c_str());
         discardOutput();

@@ -1,5 +1,6 @@
 #include "mix_options.h"
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -26,8 +27,8 @@ bool readNumber(char *line, const NumberSwitch &s, T &value, std::string &error)
     const int32_t number = GetSwitchNum(line, s.letter, kUnset);
     if (number == kUnset) return true;
     if (number < s.min || number > s.max) {
-        error = "/" + std::string(1, char(s.letter + 'a' - 'A')) + " (" + s.meaning + ") must be " +
-                std::to_string(s.min) + " to " + std::to_string(s.max) + ", not " +
+        error = "/" + std::string(1, char(std::tolower(s.letter))) + " (" + s.meaning +
+                ") must be " + std::to_string(s.min) + " to " + std::to_string(s.max) + ", not " +
                 std::to_string(number);
         return false;
     }

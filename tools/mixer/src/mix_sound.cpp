@@ -34,13 +34,17 @@ bool MixSound::open(const MixOptions &o, std::string &error) {
     if (target_.sampleRate != from.sampleRate || target_.channels != from.channels ||
         target_.bits != from.bits)
         description_ += ", as " + formatText(target_);
-    return startPiece(error);
+    return startPiece(std::move(source), skipFrames, error);
 }
 
-bool MixSound::startPiece(std::string &error) {
+bool MixSound::restartPiece(std::string &error) {
     uint64_t skipFrames = 0;
     auto source = openMixSource(options_, skipFrames, error);
-    if (!source) return false;
+    return source && startPiece(std::move(source), skipFrames, error);
+}
+
+bool MixSound::startPiece(std::unique_ptr<media::input::SoundInput> source, uint64_t skipFrames,
+                          std::string &error) {
     const uint64_t first = skipFrames + msToFrames(options_.startMs, source->format().sampleRate);
     converter_ = std::make_unique<media::input::SoundConverter>();
     piecePosition_ = 0;
@@ -72,7 +76,7 @@ uint32_t MixSound::fill(int16_t *samples, uint32_t frames) {
             // The piece is over: once more from its start when looping, unless
             // a fresh start gave nothing either.
             if (!options_.loop || restarted) break;
-            if (!startPiece(error_)) failed_ = true;
+            if (!restartPiece(error_)) failed_ = true;
             restarted = true;
         }
     }

@@ -28,8 +28,11 @@ public:
 
 private:
     static uint32_t QEL_CALL read(void *context, void *userData, void *buffer, uint32_t bytes);
-    // A fresh source and converter at the start of the piece.
-    bool startPiece(std::string &error);
+    // The converter over source from the start of the piece (skipFrames:
+    // what the skipped bytes stand for), or over a fresh source.
+    bool startPiece(std::unique_ptr<media::input::SoundInput> source, uint64_t skipFrames,
+                    std::string &error);
+    bool restartPiece(std::string &error);
     // Up to frames sample frames of the track's format; fewer at the end.
     uint32_t fill(int16_t *samples, uint32_t frames);
 

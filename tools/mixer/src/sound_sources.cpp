@@ -1,5 +1,6 @@
 #include "sound_sources.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
