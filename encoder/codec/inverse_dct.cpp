@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "codec/dct.h"
+#include "codec/inverse_dct_kernels.h"
 #include "codec/quant_tables.h"
 
 namespace tavi::codec {
@@ -37,8 +40,11 @@ inline void butterfly(const int64_t d[8], int64_t *out, int step) {
     out[3 * step] = e3 - b4;
 }
 
+}  // namespace
+
 // Dequantises and transforms; pixels[i] receives the result modulo 256.
-void inverse(const int16_t coefs[64], const int32_t dequant[64], uint8_t pixels[64]) {
+void inverseTransformScalar(const int16_t coefs[64], const int32_t dequant[64],
+                            uint8_t pixels[64]) {
     int64_t work[64];
     for (int u = 0; u < 8; ++u) {
         int64_t d[8];
@@ -58,6 +64,28 @@ void inverse(const int16_t coefs[64], const int32_t dequant[64], uint8_t pixels[
         butterfly(work + v * 8, out, 1);
         for (int u = 0; u < 8; ++u) pixels[v * 8 + u] = static_cast<uint8_t>((out[u] + 127) >> 8);
     }
+}
+
+InverseTransform inverseTransform(SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    const SimdLevel usable = std::min(level, cpuSimdLevel());
+    if (usable == SimdLevel::kAvx2) return inverseTransformAvx2;
+    if (usable == SimdLevel::kSse2) return inverseTransformSse2;
+#else
+    (void)level;
+#endif
+    return inverseTransformScalar;
+}
+
+InverseTransform inverseTransform() {
+    static const InverseTransform active = inverseTransform(simdLevel());
+    return active;
+}
+
+namespace {
+
+void inverse(const int16_t coefs[64], const int32_t dequant[64], uint8_t pixels[64]) {
+    inverseTransform()(coefs, dequant, pixels);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "codec/quantise.h"
 
+#include <algorithm>
+
 #include "codec/quant_tables.h"
+#include "codec/quantise_kernels.h"
 
 namespace tavi::codec {
 
-bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64]) {
+bool quantiseScalar(const int32_t coefs[64], const int32_t table[64], int16_t out[64]) {
     constexpr int64_t kRound = (int64_t{1} << 29) - 1;
     int32_t ac = 0;
     for (int i = 0; i < 64; ++i) {
@@ -12,6 +15,26 @@ bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64])
         if (i > 0) ac |= out[i];
     }
     return ac != 0;
+}
+
+QuantiseKernel quantiseKernel(SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    const SimdLevel usable = std::min(level, cpuSimdLevel());
+    if (usable == SimdLevel::kAvx2) return quantiseAvx2;
+    if (usable == SimdLevel::kSse2) return quantiseSse2;
+#else
+    (void)level;
+#endif
+    return quantiseScalar;
+}
+
+QuantiseKernel quantiseKernel() {
+    static const QuantiseKernel active = quantiseKernel(simdLevel());
+    return active;
+}
+
+bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64]) {
+    return quantiseKernel()(coefs, table, out);
 }
 
 bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64]) {

@@ -1,0 +1,151 @@
+// Every SIMD kernel against its plain version on random and extreme
+// inputs: the results must be equal bit for bit, at every level the
+// processor has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "codec/dct.h"
+#include "codec/inverse_dct_kernels.h"
+#include "codec/quant_tables.h"
+#include "codec/quantise_kernels.h"
+#include "codec/simd_level.h"
+#include "video/block_sad.h"
+#include "video/motion_search.h"
+
+namespace {
+
+using tavi::codec::SimdLevel;
+
+std::vector<SimdLevel> levels() {
+    std::vector<SimdLevel> found;
+    for (SimdLevel l : {SimdLevel::kSse2, SimdLevel::kAvx2})
+        if (tavi::codec::cpuSimdLevel() >= l) found.push_back(l);
+    return found;
+}
+
+class Kernels : public ::testing::TestWithParam<SimdLevel> {
+protected:
+    std::mt19937 rng{20240611};
+    int16_t randomCoefficient(int range) {
+        return static_cast<int16_t>(std::uniform_int_distribution<int>(-range, range)(rng));
+    }
+};
+
+// Quantised blocks as the coder makes them (from transformed pixels and
+// differences), sparse ones, and any 16-bit values (hostile streams).
+TEST_P(Kernels, InverseTransformEqualsPlain) {
+    const auto &tables = tavi::codec::quantTables();
+    const auto simd = tavi::codec::inverseTransform(GetParam());
+    for (int trial = 0; trial < 6000; ++trial) {
+        int16_t coefs[64] = {};
+        const int kind = trial % 4;
+        if (kind == 0 || kind == 1) {
+            int32_t transformed[64];
+            uint8_t pixels[64];
+            int8_t diff[64];
+            for (int i = 0; i < 64; ++i) {
+                pixels[i] = static_cast<uint8_t>(rng() % (trial % 7 == 0 ? 2 : 256)) * (trial % 7 == 0 ? 255 : 1);
+                diff[i] = static_cast<int8_t>(rng());
+            }
+            if (kind == 0)
+                tavi::codec::forwardDCT(pixels, 8, transformed);
+            else
+                tavi::codec::forwardDCT(diff, 8, transformed);
+            tavi::codec::quantiseScalar(transformed,
+                                        (kind == 0 ? tables.intraQuant : tables.interQuant)[trial % 16],
+                                        coefs);
+        } else if (kind == 2) {
+            for (int n = 0; n < 4; ++n) coefs[rng() % 64] = randomCoefficient(300);
+        } else {
+            for (int16_t &c : coefs) c = randomCoefficient(32767);
+        }
+        const int32_t *dequant =
+            (trial % 2 == 0 ? tables.intraDequant : tables.interDequant)[(trial / 4) % 16];
+        uint8_t expected[64], actual[64];
+        tavi::codec::inverseTransformScalar(coefs, dequant, expected);
+        simd(coefs, dequant, actual);
+        ASSERT_EQ(0, std::memcmp(expected, actual, 64)) << "trial " << trial;
+    }
+}
+
+TEST_P(Kernels, QuantiseEqualsPlain) {
+    const auto &tables = tavi::codec::quantTables();
+    const auto simd = tavi::codec::quantiseKernel(GetParam());
+    for (int trial = 0; trial < 4000; ++trial) {
+        int32_t coefs[64];
+        const int range = trial % 3 == 0 ? 2000 : trial % 3 == 1 ? 4200000 : 2147483647;
+        for (int32_t &c : coefs) c = std::uniform_int_distribution<int32_t>(-range, range)(rng);
+        if (trial % 5 == 0) std::fill(coefs + 1, coefs + 64, 0);  // DC only
+        const int32_t *table = (trial % 2 ? tables.intraQuant : tables.interQuant)[trial % 16];
+        int16_t expected[64], actual[64];
+        const bool expectedAc = tavi::codec::quantiseScalar(coefs, table, expected);
+        const bool actualAc = simd(coefs, table, actual);
+        ASSERT_EQ(expectedAc, actualAc) << "trial " << trial;
+        ASSERT_EQ(0, std::memcmp(expected, actual, sizeof expected)) << "trial " << trial;
+    }
+}
+
+TEST_P(Kernels, SumsOfAbsoluteDifferencesEqualPlain) {
+    const auto &plain = tavi::video::kScalarSadKernels;
+    const auto &simd = tavi::video::sadKernels(GetParam());
+    std::vector<uint8_t> a(48 * 40), b(48 * 40);
+    for (int trial = 0; trial < 2000; ++trial) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<uint8_t>(trial % 3 == 0 ? (rng() % 2) * 255 : rng());
+            b[i] = static_cast<uint8_t>(rng());
+        }
+        const size_t at = rng() % 20 + 48 * (rng() % 20);
+        ASSERT_EQ(plain.sad8x8(a.data() + at, 48, b.data() + at + 3, 48),
+                  simd.sad8x8(a.data() + at, 48, b.data() + at + 3, 48));
+        ASSERT_EQ(plain.sadDoubled(a.data() + at, 48, b.data()),
+                  simd.sadDoubled(a.data() + at, 48, b.data()));
+    }
+}
+
+// The search on pictures that contain their own blocks elsewhere, with
+// ties, flat areas and blocks at every edge of the plane (the SIMD search
+// must not read past the plane's end).
+TEST_P(Kernels, MotionSearchEqualsPlain) {
+    const auto &plain = tavi::video::kScalarSadKernels;
+    const auto &simd = tavi::video::sadKernels(GetParam());
+    for (int trial = 0; trial < 12; ++trial) {
+        const uint32_t width = 8 * (1 + rng() % 9), height = 8 * (1 + rng() % 7);
+        std::vector<uint8_t> source(size_t{width} * height), reference(source.size());
+        for (size_t i = 0; i < source.size(); ++i) {
+            reference[i] = static_cast<uint8_t>(trial % 3 == 0 ? (i % 7) * 3 : rng() % (trial % 2 ? 4 : 256));
+            source[i] = static_cast<uint8_t>(rng() % 256);
+        }
+        // Shifted copies of the reference make exact and near matches.
+        for (uint32_t y = 0; y + 3 < height; ++y)
+            for (uint32_t x = 0; x + 2 < width; ++x)
+                if ((x / 8 + y / 8 + trial) % 2) source[y * width + x] = reference[(y + 3) * width + x + 2];
+        // A copy ending exactly at the plane's end.
+        std::vector<uint8_t> ref(reference);
+        const uint8_t *end = ref.data() + ref.size();
+        for (uint32_t y = 0; y + 8 <= height; y += 8) {
+            int8_t xs[31], ys[31];
+            const int ny = tavi::video::motionOffsets(y, height, 15, ys);
+            for (uint32_t x = 0; x + 8 <= width; x += 8) {
+                const int nx = tavi::video::motionOffsets(x, width, 15, xs);
+                const size_t at = size_t{y} * width + x;
+                int px = 0, py = 0, sx = 0, sy = 0;
+                plain.searchBlock(source.data() + at, ref.data() + at, width, end, {xs, nx, ys, ny}, px, py);
+                simd.searchBlock(source.data() + at, ref.data() + at, width, end, {xs, nx, ys, ny}, sx, sy);
+                ASSERT_EQ(px, sx) << width << "x" << height << " block " << x << "," << y;
+                ASSERT_EQ(py, sy) << width << "x" << height << " block " << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Kernels, ::testing::ValuesIn(levels()),
+                         [](const ::testing::TestParamInfo<SimdLevel> &info) {
+                             return std::string(tavi::codec::simdLevelName(info.param));
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Kernels);
+
+}  // namespace
