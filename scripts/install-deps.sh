@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  xvfb xauth fonts-dejavu-core poppler-utils
+  xvfb xauth fonts-dejavu-core poppler-utils xdg-utils
   libpng-dev libjpeg62-turbo-dev libsndfile1-dev libsamplerate0-dev libpulse-dev
   clang libclang-rt-14-dev
 )
