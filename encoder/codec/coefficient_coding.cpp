@@ -1,5 +1,6 @@
 #include "codec/coefficient_coding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -55,10 +56,6 @@ inline unsigned fourBits(const uint8_t *m, unsigned j) {
     return bits;
 }
 
-inline unsigned maxOf(const uint8_t *m, int n) {
-    return *std::max_element(m, m + n);
-}
-
 }  // namespace
 
 void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
@@ -66,30 +63,36 @@ void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
 }
 
 // The same count as the coding's walk, entry by entry: the candidate lists
-// ask it for every quantiser of every block.
+// ask it for every quantiser of every block. The levels of the groups of
+// four come first; those of sixteen and twenty are their maxima.
 uint32_t coefficientBits(const int16_t coefs[64]) {
     uint8_t m[64];
-    unsigned top = 0;
     m[0] = 0;
-    for (int k = 1; k < 64; ++k) {
+    for (int k = 1; k < 64; ++k)
         m[k] = static_cast<uint8_t>(
             bitLength(static_cast<uint32_t>(std::abs(coefs[kCoefficientScan[k]]))));
-        if (m[k] > top) top = m[k];
+    uint8_t four[16];  // four[g]: level of positions 4g .. 4g+3 (g >= 1)
+    unsigned top = std::max({m[1], m[2], m[3]});
+    for (int g = 1; g < 16; ++g) {
+        four[g] = std::max(std::max(m[4 * g], m[4 * g + 1]), std::max(m[4 * g + 2], m[4 * g + 3]));
+        top = std::max<unsigned>(top, four[g]);
     }
     unsigned bits = 4;
+    if (top == 0) return bits;
     for (int k = 1; k <= 3; ++k) bits += span(top, m[k]) + m[k];
     for (int start : {4, 24, 44}) {
-        const unsigned twenty = maxOf(m + start, 20);
+        const int g0 = start / 4;
+        const unsigned sixteen =
+            std::max(std::max(four[g0 + 1], four[g0 + 2]), std::max(four[g0 + 3], four[g0 + 4]));
+        const unsigned twenty = std::max<unsigned>(four[g0], sixteen);
         bits += span(top, twenty);
         if (twenty == 0) continue;
         bits += fourBits(m + start, twenty);
-        const unsigned sixteen = maxOf(m + start + 4, 16);
         bits += span(twenty, sixteen);
         if (sixteen == 0) continue;
-        for (int g = start + 4; g < start + 20; g += 4) {
-            const unsigned four = maxOf(m + g, 4);
-            bits += span(sixteen, four);
-            if (four != 0) bits += fourBits(m + g, four);
+        for (int g = g0 + 1; g <= g0 + 4; ++g) {
+            bits += span(sixteen, four[g]);
+            if (four[g] != 0) bits += fourBits(m + 4 * g, four[g]);
         }
     }
     return bits;

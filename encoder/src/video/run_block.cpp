@@ -5,9 +5,14 @@
 namespace tavi::video {
 
 uint8_t medianOf(const uint8_t *values, int n) {
+    // Insertion sort: at most 16 values.
     uint8_t sorted[16];
-    std::copy(values, values + n, sorted);
-    std::sort(sorted, sorted + n);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t v = values[i];
+        int j = i;
+        for (; j > 0 && sorted[j - 1] > v; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = v;
+    }
     if (n % 2 == 1) return sorted[n / 2];
     return static_cast<uint8_t>((sorted[n / 2 - 1] + sorted[n / 2]) / 2);
 }

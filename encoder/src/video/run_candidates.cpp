@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "codec/scans.h"
+#include "video/block_sad.h"
 #include "video/candidate_pruning.h"
 #include "video/run_block.h"
 #include "video/spatial_candidates.h"
@@ -47,10 +48,17 @@ void RunCandidates::add(CandidateList &list, const uint8_t block[64], const Erro
     SegmentMedians medians;
     int n = 0;
     unsigned tolerance = 0;
+    const SadKernels &kernels = sadKernels();
     for (;;) {
         const unsigned stop = flattenRuns(u, tolerance, flat, &medians);
-        for (int k = 0; k < 64; ++k) recon[order[k]] = flat[k];
-        series_[n++] = {static_cast<int32_t>(runCost(flat, e) + 1024), measure(recon),
+        int32_t error;
+        if (measure.doubled()) {
+            for (int k = 0; k < 64; ++k) recon[order[k]] = flat[k];
+            error = measure(recon);
+        } else {  // the same sum in scan order
+            error = kernels.sad8x8(flat, 8, u, 8);
+        }
+        series_[n++] = {static_cast<int32_t>(runCost(flat, e) + 1024), error,
                         static_cast<uint16_t>(256 * scan + tolerance), kRun};
         if (stop >= 256) break;
         tolerance = stop;

@@ -1,5 +1,6 @@
 #include "video/spatial_candidates.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,18 @@ int32_t addFill(CandidateList &list, uint8_t colour, const ErrorMeasure &measure
 
 void addPattern(CandidateList &list, const uint8_t block[64], const uint8_t v[64],
                 const ErrorMeasure &measure, const Estimates &e) {
+    // Prefix sums of the sorted values: the distances of a run of them to a
+    // value come from where the value falls among them.
+    int32_t prefix[65];
+    prefix[0] = 0;
+    for (int j = 0; j < 64; ++j) prefix[j + 1] = prefix[j] + v[j];
+    // Sum of |c - v[j]| for j in [from, to), c within v[from] .. v[to - 1].
+    const auto distance = [&](int c, int from, int to) {
+        const int below =
+            static_cast<int>(std::lower_bound(v + from, v + to, static_cast<uint8_t>(c)) - v);
+        return c * (below - from) - (prefix[below] - prefix[from]) + (prefix[to] - prefix[below]) -
+               c * (to - below);
+    };
     int bestLo = -1, bestHi = -1, lastLo = -1, lastHi = -1;
     int32_t bestScore = INT32_MAX;
     for (int i = 1; i < 64 && bestScore > 0; ++i) {
@@ -43,9 +56,7 @@ void addPattern(CandidateList &list, const uint8_t block[64], const uint8_t v[64
         if (lo == lastLo && hi == lastHi) continue;
         lastLo = lo;
         lastHi = hi;
-        int32_t score = 0;
-        for (int j = 0; j < i; ++j) score += std::abs(lo - v[j]);
-        for (int j = i; j < 64; ++j) score += std::abs(hi - v[j]);
+        const int32_t score = distance(lo, 0, i) + distance(hi, i, 64);
         if (score < bestScore) {
             bestScore = score;
             bestLo = lo;

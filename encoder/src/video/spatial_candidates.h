@@ -25,6 +25,9 @@ public:
         return {source, stride, true};
     }
     int32_t operator()(const uint8_t recon[64]) const;
+    // True for a 16x16 area; an 8x8 block's error is the same for any
+    // order of its pixels.
+    bool doubled() const { return doubled_; }
 
 private:
     ErrorMeasure(const uint8_t *source, ptrdiff_t stride, bool doubled)
