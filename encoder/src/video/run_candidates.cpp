@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "codec/scans.h"
+#include "codec/simd_level.h"
 #include "video/block_sad.h"
 #include "video/candidate_pruning.h"
 #include "video/run_block.h"
@@ -12,6 +13,14 @@
 namespace tavi::video {
 
 int chooseRunScan(const uint8_t block[64]) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = codec::simdLevel() >= codec::SimdLevel::kAvx2;
+    if (avx2) return chooseRunScanAvx2(block);
+#endif
+    return chooseRunScanScalar(block);
+}
+
+int chooseRunScanScalar(const uint8_t block[64]) {
     int best = 0;
     int32_t bestScore = INT32_MAX;
     for (int s = 0; s < codec::kRunScanCount; ++s) {

@@ -17,6 +17,10 @@ struct Estimates;
 // the sum of the steps between neighbours in scan order plus the number of
 // those steps that are not 0.
 int chooseRunScan(const uint8_t block[64]);
+// The plain version, and the AVX2 version (run_scan_avx2.cpp; x86 only),
+// which reads the block in all sixteen orders by byte shuffles.
+int chooseRunScanScalar(const uint8_t block[64]);
+int chooseRunScanAvx2(const uint8_t block[64]);
 
 // Estimated cost of a flattened sequence as the run block cuts it, without
 // the 4 bits of the scan index: per run a run length, a flag bit and one

@@ -15,6 +15,7 @@
 #include "codec/simd_level.h"
 #include "video/block_sad.h"
 #include "video/motion_search.h"
+#include "video/run_candidates.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST_P(Kernels, MotionSearchEqualsPlain) {
                 ASSERT_EQ(py, sy) << width << "x" << height << " block " << x << "," << y;
             }
         }
+    }
+}
+
+// Blocks whose best scan is clear, blocks of ties (flat, two values) and
+// noise.
+TEST(RunScanChoice, Avx2EqualsPlain) {
+    if (tavi::codec::cpuSimdLevel() < SimdLevel::kAvx2) GTEST_SKIP() << "no AVX2";
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 5000; ++trial) {
+        uint8_t block[64];
+        for (int i = 0; i < 64; ++i) {
+            switch (trial % 4) {
+                case 0: block[i] = static_cast<uint8_t>(rng()); break;
+                case 1: block[i] = static_cast<uint8_t>((i % 8) * 30 + rng() % 3); break;
+                case 2: block[i] = static_cast<uint8_t>((i / 8) * 30 + rng() % 2); break;
+                default: block[i] = static_cast<uint8_t>(rng() % 2 ? 255 : 0); break;
+            }
+        }
+        if (trial % 50 == 0) std::fill(block, block + 64, static_cast<uint8_t>(trial));
+        ASSERT_EQ(tavi::video::chooseRunScanScalar(block), tavi::video::chooseRunScanAvx2(block))
+            << "trial " << trial;
     }
 }
 
