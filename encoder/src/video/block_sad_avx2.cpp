@@ -58,28 +58,43 @@ void searchBlock(const uint8_t *src, const uint8_t *ref, ptrdiff_t stride, const
 
     int32_t best = INT32_MAX;
     bestX = bestY = 0;
+    const int count = high - low + 1;
     alignas(16) uint16_t sums[2 * 15 + 1 + 8];
     for (int j = 0; j < o.ny; ++j) {
         const uint8_t *row = ref + o.ys[j] * stride;
-        for (int g = low; g <= high; g += 8) {
-            const uint8_t *base = row + g;
+        __m128i smallest = _mm_set1_epi16(-1);
+        for (int g = 0; g < count; g += 8) {
+            const uint8_t *base = row + low + g;
+            __m128i eight;
             if (refEnd - base >= 7 * stride + 16) {
-                _mm_store_si128(reinterpret_cast<__m128i *>(sums + (g - low)),
-                                eightOffsets(source, base, stride));
+                eight = eightOffsets(source, base, stride);
             } else {  // the loads would pass the end of the plane
-                for (int k = 0; k < 8 && g + k <= high; ++k)
-                    sums[g - low + k] = static_cast<uint16_t>(rows.sadTo(base + k, stride));
+                for (int k = 0; k < 8 && g + k < count; ++k)
+                    sums[g + k] = static_cast<uint16_t>(rows.sadTo(base + k, stride));
+                eight = _mm_load_si128(reinterpret_cast<const __m128i *>(sums + g));
             }
+            if (count - g < 8) {  // offsets past the range never win
+                const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+                eight = _mm_or_si128(eight, _mm_cmpgt_epi16(lane, _mm_set1_epi16(
+                                                                      static_cast<int16_t>(count - g - 1))));
+            }
+            _mm_store_si128(reinterpret_cast<__m128i *>(sums + g), eight);
+            smallest = _mm_min_epu16(smallest, eight);
         }
+        // The row offset's smallest sum; when it beats the best, the first
+        // offset in visiting order that has it is the one the plain search
+        // keeps.
+        const int32_t rowBest = _mm_cvtsi128_si32(_mm_minpos_epu16(smallest)) & 0xFFFF;
+        if (rowBest >= best) continue;
+        best = rowBest;
+        bestY = o.ys[j];
         for (int i = 0; i < o.nx; ++i) {
-            const int32_t sad = sums[o.xs[i] - low];
-            if (sad < best) {
-                best = sad;
+            if (sums[o.xs[i] - low] == rowBest) {
                 bestX = o.xs[i];
-                bestY = o.ys[j];
-                if (best == 0) return;
+                break;
             }
         }
+        if (best == 0) return;
     }
 }
 
