@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "codec/bit_length.h"
+#include "codec/coefficient_levels.h"
 #include "codec/scans.h"
 #include "codec/significance_list.h"
 
@@ -63,36 +64,43 @@ void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
 }
 
 // The same count as the coding's walk, entry by entry: the candidate lists
-// ask it for every quantiser of every block. The levels of the groups of
-// four come first; those of sixteen and twenty are their maxima.
+// ask it for every quantiser of every block. The groups of four are 2x2
+// squares of positions; the levels of sixteen and twenty are the maxima of
+// theirs.
 uint32_t coefficientBits(const int16_t coefs[64]) {
-    uint8_t m[64];
-    m[0] = 0;
-    for (int k = 1; k < 64; ++k)
-        m[k] = static_cast<uint8_t>(
-            bitLength(static_cast<uint32_t>(std::abs(coefs[kCoefficientScan[k]]))));
-    uint8_t four[16];  // four[g]: level of positions 4g .. 4g+3 (g >= 1)
-    unsigned top = std::max({m[1], m[2], m[3]});
+    // Square of the scan's group of four at scan positions 4g .. 4g+3.
+    static constexpr uint8_t kGroupSquare[16] = {0, 1, 2, 3, 6, 7, 4, 8, 9, 12, 13, 5, 10, 11, 14, 15};
+    CoefficientLevels levels;
+    coefficientLevels(coefs, levels);
+    uint8_t four[16];
+    const uint8_t single[4] = {0, levels.raster[kCoefficientScan[1]],
+                               levels.raster[kCoefficientScan[2]], levels.raster[kCoefficientScan[3]]};
+    unsigned top = std::max({single[1], single[2], single[3]});
     for (int g = 1; g < 16; ++g) {
-        four[g] = std::max(std::max(m[4 * g], m[4 * g + 1]), std::max(m[4 * g + 2], m[4 * g + 3]));
+        four[g] = levels.square[kGroupSquare[g]];
         top = std::max<unsigned>(top, four[g]);
     }
     unsigned bits = 4;
     if (top == 0) return bits;
-    for (int k = 1; k <= 3; ++k) bits += span(top, m[k]) + m[k];
-    for (int start : {4, 24, 44}) {
-        const int g0 = start / 4;
+    for (int k = 1; k <= 3; ++k) bits += span(top, single[k]) + single[k];
+    // The levels of one group of four in scan order.
+    const auto groupBits = [&](int g, unsigned j) {
+        uint8_t m[4];
+        for (int k = 0; k < 4; ++k) m[k] = levels.raster[kCoefficientScan[4 * g + k]];
+        return fourBits(m, j);
+    };
+    for (int g0 : {1, 6, 11}) {  // the groups of twenty start at 4, 24 and 44
         const unsigned sixteen =
             std::max(std::max(four[g0 + 1], four[g0 + 2]), std::max(four[g0 + 3], four[g0 + 4]));
         const unsigned twenty = std::max<unsigned>(four[g0], sixteen);
         bits += span(top, twenty);
         if (twenty == 0) continue;
-        bits += fourBits(m + start, twenty);
+        bits += groupBits(g0, twenty);
         bits += span(twenty, sixteen);
         if (sixteen == 0) continue;
         for (int g = g0 + 1; g <= g0 + 4; ++g) {
             bits += span(sixteen, four[g]);
-            if (four[g] != 0) bits += fourBits(m + 4 * g, four[g]);
+            if (four[g] != 0) bits += groupBits(g, four[g]);
         }
     }
     return bits;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/inverse_dct_kernels.h"
 #include "codec/quant_tables.h"
@@ -140,6 +141,22 @@ TEST_P(Kernels, MotionSearchEqualsPlain) {
                 ASSERT_EQ(py, sy) << width << "x" << height << " block " << x << "," << y;
             }
         }
+    }
+}
+
+TEST(CoefficientLevels, Avx2EqualsPlain) {
+    if (tavi::codec::cpuSimdLevel() < SimdLevel::kAvx2) GTEST_SKIP() << "no AVX2";
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 5000; ++trial) {
+        int16_t coefs[64];
+        const int range = trial % 3 == 0 ? 3 : trial % 3 == 1 ? 300 : 32768;
+        for (int16_t &c : coefs)
+            c = static_cast<int16_t>(std::uniform_int_distribution<int>(-range, range - 1)(rng));
+        if (trial % 7 == 0) coefs[trial % 64] = -32768;
+        tavi::codec::CoefficientLevels expected, actual;
+        tavi::codec::coefficientLevelsScalar(coefs, expected);
+        tavi::codec::coefficientLevelsAvx2(coefs, actual);
+        ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof expected)) << "trial " << trial;
     }
 }
 

@@ -1,0 +1,51 @@
+// AVX2 version of the coefficient levels: the bit length of a magnitude is
+// the exponent of its single-precision value (exact below 2^24) less 126,
+// and 0 for 0.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "codec/coefficient_levels.h"
+
+// Library headers first: only the code below is compiled for AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace tavi::codec {
+namespace {
+
+// Bit lengths of eight magnitudes (32-bit lanes).
+inline __m256i bitLengths(__m256i magnitudes) {
+    const __m256i exponent =
+        _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(magnitudes)), 23);
+    return _mm256_max_epi32(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)),
+                            _mm256_setzero_si256());
+}
+
+}  // namespace
+
+void coefficientLevelsAvx2(const int16_t coefs[64], CoefficientLevels &levels) {
+    for (int half = 0; half < 2; ++half) {
+        __m256i rows[4];
+        for (int pair = 0; pair < 2; ++pair) {
+            // |c| of -32768 is 32768: read the magnitudes as unsigned.
+            const __m256i magnitudes = _mm256_abs_epi16(_mm256_loadu_si256(
+                reinterpret_cast<const __m256i *>(coefs + 32 * half + 16 * pair)));
+            rows[2 * pair] = bitLengths(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(magnitudes)));
+            rows[2 * pair + 1] =
+                bitLengths(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(magnitudes, 1)));
+        }
+        // Bytes of four rows: the 32-bit groups come out as row 0 left, row
+        // 1 left, ..., row 0 right, ...; put them back in raster order.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(rows[0], rows[1]),
+                                                  _mm256_packs_epi32(rows[2], rows[3]));
+        const __m256i raster =
+            _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(levels.raster + 32 * half), raster);
+    }
+    squareMaxima(levels);
+}
+
+}  // namespace tavi::codec
+
+#pragma GCC pop_options
+#endif
