@@ -1,6 +1,7 @@
 #include "video/run_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tavi::video {
 
@@ -17,9 +18,60 @@ uint8_t medianOf(const uint8_t *values, int n) {
     return static_cast<uint8_t>((sorted[n / 2 - 1] + sorted[n / 2]) / 2);
 }
 
+namespace {
+
+// The segment that starts at `start`, grown as far as the tolerance lets
+// it from where an earlier call left it; its length.
+int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m,
+                unsigned &smallestStop) {
+    const int limit = std::min(16, 64 - start);
+    int length = m.length[start];
+    uint8_t *sorted = m.sorted[start];
+    int low, high;
+    if (length == 0) {
+        low = high = sorted[0] = v[start];
+        length = 1;
+    } else {
+        low = m.low[start];
+        high = m.high[start];
+    }
+    for (; length < limit; ++length) {
+        const uint8_t x = v[start + length];
+        const int lo = std::min<int>(low, x), hi = std::max<int>(high, x);
+        if (static_cast<unsigned>(hi - lo) > tolerance) {
+            smallestStop = std::min(smallestStop, static_cast<unsigned>(hi - lo));
+            break;
+        }
+        low = lo;
+        high = hi;
+        int j = length;
+        for (; j > 0 && sorted[j - 1] > x; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = x;
+    }
+    m.length[start] = static_cast<uint8_t>(length);
+    m.low[start] = static_cast<uint8_t>(low);
+    m.high[start] = static_cast<uint8_t>(high);
+    return length;
+}
+
+}  // namespace
+
 unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
                      SegmentMedians *medians) {
     unsigned smallestStop = 256;
+    if (medians != nullptr) {
+        for (int start = 0; start < 64;) {
+            const int length = growSegment(v, start, tolerance, *medians, smallestStop);
+            const uint8_t *sorted = medians->sorted[start];
+            const uint8_t median =
+                length % 2 == 1
+                    ? sorted[length / 2]
+                    : static_cast<uint8_t>((sorted[length / 2 - 1] + sorted[length / 2]) / 2);
+            std::memset(out + start, median, static_cast<size_t>(length));
+            start += length;
+        }
+        return smallestStop;
+    }
     for (int start = 0; start < 64;) {
         int low = v[start], high = v[start];
         int end = start + 1;
@@ -33,17 +85,7 @@ unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
             high = hi;
             ++end;
         }
-        uint8_t median;
-        if (medians == nullptr) {
-            median = medianOf(v + start, end - start);
-        } else {
-            if (medians->length[start] != end - start) {
-                medians->length[start] = static_cast<uint8_t>(end - start);
-                medians->median[start] = medianOf(v + start, end - start);
-            }
-            median = medians->median[start];
-        }
-        std::fill(out + start, out + end, median);
+        std::fill(out + start, out + end, medianOf(v + start, end - start));
         start = end;
     }
     return smallestStop;

@@ -6,18 +6,25 @@
 
 namespace tavi::video {
 
-// The medians of the segments that earlier flattenings of the same values
-// met, by segment start: a segment that keeps its length keeps its median.
+// What earlier flattenings of the same values learned about the segment
+// that starts at each position: how far it reached within their
+// tolerances, its smallest and largest value and its values sorted. Since
+// the tolerances of one sequence only rise, a segment only grows: the next
+// flattening goes on from there, and its median comes from the sorted
+// values.
 struct SegmentMedians {
     uint8_t length[64] = {};  // 0: not met yet
-    uint8_t median[64] = {};
+    uint8_t low[64];
+    uint8_t high[64];
+    uint8_t sorted[64][16];
 };
 
 // Flattens v with tolerance t: segments of at most 16 values whose range
 // (maximum - minimum) stays within t each take their median. Returns the
 // smallest range that ended a segment, 256 when no segment was ended by the
-// tolerance. medians (optional) keeps the segment medians across calls on
-// the same v.
+// tolerance. medians (optional) carries what the segments learned from one
+// call to the next on the same v; the tolerances of those calls must not
+// fall.
 unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
                      SegmentMedians *medians = nullptr);
 

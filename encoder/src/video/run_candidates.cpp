@@ -1,6 +1,7 @@
 #include "video/run_candidates.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "codec/scans.h"
@@ -38,12 +39,28 @@ int chooseRunScanScalar(const uint8_t block[64]) {
     return best;
 }
 
+// The cut walked with a mask of the positions p < 63 whose value equals the
+// next one: a repeat run at p spans the set bits from p on (at most 16
+// values), a literal run ends before the next set bit (at most 16 values).
 int64_t runCost(const uint8_t flat[64], const Estimates &e) {
-    const RunCut cut = cutRuns(flat);
+    uint64_t equalNext = 0;
+    for (int p = 0; p < 63; ++p) equalNext |= uint64_t{flat[p] == flat[p + 1]} << p;
+    const int64_t perRun = e.s[7] + 256;
     int64_t cost = 0;
-    for (int i = 0; i < cut.count; ++i)
-        cost += e.s[7] + 256 + (cut.repeat[i] ? 1 : cut.length[i]) * e.s[2];
-    if (cut.extraColour) cost += e.s[2];
+    int p = 0;
+    while (p < 63) {
+        int n;
+        if (equalNext >> p & 1) {
+            n = std::min(16, 1 + std::countr_one(equalNext >> p));
+            cost += perRun + e.s[2];
+        } else {
+            const uint64_t ahead = equalNext >> p;  // bit 0 clear
+            n = std::min(16, ahead == 0 ? 64 - p : std::countr_zero(ahead));
+            cost += perRun + n * e.s[2];
+        }
+        p += n;
+    }
+    if (p == 63) cost += e.s[2];
     return cost;
 }
 
