@@ -21,14 +21,14 @@ using qel::test::writeBytes;
 constexpr char kDamaged[] = "Input Tavi file is damaged: ";
 
 std::string makeInput(const std::string &path, uint32_t frames = 4, uint32_t framesGiven = 0) {
-    decoder_test::ClipSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.frames = frames;
-    spec.framesGiven = framesGiven;
-    spec.rate = 400;
-    spec.tracks.push_back({11025, 1, 4, {}});
-    decoder_test::writeClip(spec, path);
+    decoder_test::ClipSpec clip;
+    clip.width = 16;
+    clip.height = 16;
+    clip.frames = frames;
+    clip.framesGiven = framesGiven;
+    clip.rate = 400;
+    clip.tracks.push_back({11025, 1, 4, {}});
+    decoder_test::writeClip(clip, path);
     return path;
 }
 

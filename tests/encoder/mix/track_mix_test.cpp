@@ -23,13 +23,13 @@ using tavi::container::entryOffset;
 constexpr uint32_t kStereo22050 = 22050 + 0x80000000u + 0x40000000u + 0x20000000u;
 
 ClipSpec smallClip(uint32_t frames, uint32_t inputTracks) {
-    ClipSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    spec.frames = frames;
-    spec.rate = 600;
-    for (uint32_t t = 0; t < inputTracks; t++) spec.tracks.push_back({22050, 1, 4, {}});
-    return spec;  // tracks 100, 101, ... at 25 frames per second
+    ClipSpec clip;
+    clip.width = 24;
+    clip.height = 16;
+    clip.frames = frames;
+    clip.rate = 600;
+    for (uint32_t t = 0; t < inputTracks; t++) clip.tracks.push_back({22050, 1, 4, {}});
+    return clip;  // tracks 100, 101, ... at 25 frames per second
 }
 
 // The pictures and key-frame bits of every frame are the input's.
@@ -115,11 +115,11 @@ TEST(TrackMix, TheNewAudioStartsWhereTheStartArgumentSays) {
     ScratchDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.start);
-        ClipSpec spec = smallClip(c.frames, 0);
-        spec.rateNum = c.rateNum;
+        ClipSpec clip = smallClip(c.frames, 0);
+        clip.rateNum = c.rateNum;
         const std::string input = dir.path("in" + std::to_string(c.start) + ".tav");
         const std::string output = dir.path("out" + std::to_string(c.start) + ".tav");
-        decoder_test::writeClip(spec, input);
+        decoder_test::writeClip(clip, input);
         ChordSource source;
         std::vector<TaviAudioParams> records = {source.params(1)};
         const MixRun run = mix(input, output, records, c.start);
@@ -162,9 +162,9 @@ TEST(TrackMix, AForcedFrameRateChangesTheHeaderAndTheNewTracksButNotTheCopiedPac
 TEST(TrackMix, AnInputWithFewerFramesThanDeclaredKeepsItsCounts) {
     ScratchDir dir;
     const std::string input = dir.path("in.tav"), output = dir.path("out.tav");
-    ClipSpec spec = smallClip(9, 1);
-    spec.framesGiven = 5;
-    decoder_test::writeClip(spec, input);
+    ClipSpec clip = smallClip(9, 1);
+    clip.framesGiven = 5;
+    decoder_test::writeClip(clip, input);
     ChordSource source;
     std::vector<TaviAudioParams> records = {source.params(100)};
     const MixRun run = mix(input, output, records);

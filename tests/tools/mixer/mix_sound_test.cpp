@@ -101,11 +101,11 @@ TEST(MixSound, HeaderlessSamplesFromBehindTheSkippedBytes) {
 
 TEST(MixSound, ATrackOfAnotherTaviFile) {
     ScratchDir dir;
-    decoder_test::ClipSpec spec;
-    spec.frames = 5;
-    spec.tracks = {{8000, 1, 4, {}}, {11025, 2, 4, {}}};
+    decoder_test::ClipSpec clip;
+    clip.frames = 5;
+    clip.tracks = {{8000, 1, 4, {}}, {11025, 2, 4, {}}};
     const std::string tavi = dir.path("sound.tav");
-    decoder_test::writeClip(spec, tavi);
+    decoder_test::writeClip(clip, tavi);
     const decoder_test::DecodedFile decoded = decoder_test::decodeFile(tavi);
     ASSERT_EQ(decoded.error, "");
 
@@ -151,10 +151,10 @@ TEST(TrackChoice, ANewSoundTakesTheLowestFreeIdentifier) {
     EXPECT_EQ(freeTrackId({0, 3}), 1u);
 
     ScratchDir dir;
-    decoder_test::ClipSpec spec;
-    spec.frames = 2;
-    spec.tracks = {{8000, 1, 4, {}}, {8000, 1, 4, {}}};
-    decoder_test::writeClip(spec, dir.path("two.tav"));
+    decoder_test::ClipSpec clip;
+    clip.frames = 2;
+    clip.tracks = {{8000, 1, 4, {}}, {8000, 1, 4, {}}};
+    decoder_test::writeClip(clip, dir.path("two.tav"));
     EXPECT_EQ(trackIdentifiers(dir.path("two.tav")), (std::vector<uint32_t>{100, 101}));
     test::writeBytes(dir.path("short.tav"), "TAVi");
     EXPECT_TRUE(trackIdentifiers(dir.path("short.tav")).empty());

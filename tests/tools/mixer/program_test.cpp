@@ -38,12 +38,12 @@ TEST(MixerProgram, HelpAndRefusedCommandLines) {
 
 TEST(MixerProgram, MixesASoundFileInAndOntoTheVideoItself) {
     qel::test::ScratchDir dir;
-    decoder_test::ClipSpec spec;
-    spec.width = spec.height = 16;
-    spec.frames = 10;
-    spec.tracks = {{8000, 1, 4, {}}};  // identifier 100
+    decoder_test::ClipSpec clip;
+    clip.width = clip.height = 16;
+    clip.frames = 10;
+    clip.tracks = {{8000, 1, 4, {}}};  // identifier 100
     const std::string video = dir.path("clip.tav"), output = dir.path("mixed.tav");
-    decoder_test::writeClip(spec, video);
+    decoder_test::writeClip(clip, video);
     const std::string wav = dir.path("tone.wav");
     qel::test::writeWav(wav, 11025, 2, 11025);
 
