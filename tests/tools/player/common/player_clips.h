@@ -1,0 +1,139 @@
+// Tavi files for the player's tests, written once per test program into a
+// folder that goes when the program ends, and a harness that plays them on
+// a manual clock with the null sound output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clip_writer.h"
+#include "platform/audio_out.h"
+#include "playback.h"
+
+namespace qel::player::testing {
+
+// 40 frames of 64x48 at 25 frames per second (the encoder's countdown of
+// 10 makes key frames of 0, 9, 19, 29 and 39), with a mono track: the first
+// frame carries 0.75 seconds of sound ahead, so it is the file's largest.
+inline decoder_test::ClipSpec SoundClipSpec() {
+    decoder_test::ClipSpec layout;
+    layout.width = 64;
+    layout.height = 48;
+    layout.frames = 40;
+    layout.keyInterval = 10;
+    layout.rate = 1500;
+    layout.peak = 6000;
+    layout.rateNum = 25;
+    layout.tracks.push_back({});
+    return layout;
+}
+
+// 6 frames of 32x16 stored with the height halved (scaling mode 1), no sound.
+inline decoder_test::ClipSpec ShortClipSpec() {
+    decoder_test::ClipSpec layout;
+    layout.width = 32;
+    layout.height = 32;
+    layout.flags = 1;  // TaviMake's scaling mode 1
+    layout.frames = 6;
+    layout.rateNum = 10;
+    return layout;
+}
+
+class ClipFolder {
+public:
+    static ClipFolder &instance() {
+        static ClipFolder folder;
+        return folder;
+    }
+    // The clip of that layout under name, written on first use.
+    const std::string &clip(const std::string &name, const decoder_test::ClipSpec &layout) {
+        auto found = written_.find(name);
+        if (found != written_.end()) return found->second;
+        const std::string path = (dir_ / name).string();
+        decoder_test::writeClip(layout, path);
+        return written_[name] = path;
+    }
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+
+private:
+    ClipFolder() {
+        const auto base = std::filesystem::path(QEL_BINARY_DIR) / "test-scratch";
+        std::filesystem::create_directories(base);
+        std::string pattern = (base / "player-clips-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        dir_ = pattern;
+    }
+    ~ClipFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::filesystem::path dir_;
+    std::map<std::string, std::string> written_;
+};
+
+inline const std::string &SoundClip() {
+    return ClipFolder::instance().clip("sound.tav", SoundClipSpec());
+}
+inline const std::string &ShortClip() {
+    return ClipFolder::instance().clip("short.tav", ShortClipSpec());
+}
+
+// Options as the command line gives them.
+inline PlayerOptions OptionsOf(const std::vector<std::string> &args) {
+    const ParsedArguments parsed = ParsePlayerArguments(args, nullptr);
+    EXPECT_EQ(parsed.error, "");
+    return parsed.options;
+}
+
+// A Playback on a manual clock, with the null sound output on that clock,
+// recording every event.
+struct Harness {
+    explicit Harness(const PlayerOptions &options, bool withSound = true)
+        : audio([this] { return clock.now(); }),
+          playback(options, clock, withSound ? &audio : nullptr) {
+        playback.setObserver([this](const FrameEvent &e) { events.push_back(e); });
+    }
+
+    // Ticks, moving the clock on by each wait asked for, until playback ends,
+    // the clock passes limit, or stop says so after a tick.
+    void run(int64_t limit = 60000000, const std::function<bool()> &stop = nullptr) {
+        for (int steps = 0; steps < 200000 && clock.now() <= limit; ++steps) {
+            const TickResult r = playback.tick();
+            if (r.finished) return;
+            if (stop && stop()) return;
+            clock.advance(r.wait);
+        }
+    }
+
+    std::vector<FrameEvent> of(FrameEvent::Kind kind) const {
+        std::vector<FrameEvent> found;
+        for (const FrameEvent &e : events)
+            if (e.kind == kind) found.push_back(e);
+        return found;
+    }
+    std::vector<uint32_t> framesOf(FrameEvent::Kind kind) const {
+        std::vector<uint32_t> frames;
+        for (const FrameEvent &e : of(kind)) frames.push_back(e.frame);
+        return frames;
+    }
+
+    ManualClock clock{1000000};
+    platform::NullAudioOutput audio;
+    Playback playback;
+    std::vector<FrameEvent> events;
+};
+
+inline std::vector<uint32_t> Range(uint32_t from, uint32_t to) {
+    std::vector<uint32_t> frames;
+    for (uint32_t f = from; f < to; ++f) frames.push_back(f);
+    return frames;
+}
+
+}  // namespace qel::player::testing

@@ -1,0 +1,227 @@
+// TaviPlay's window on the offscreen platform, driven by a manual clock with
+// the null sound output: it shows the decoder's pictures, passes the keys
+// on, is placed and styled as the switches say, and closes with the
+// decoder's message on a damaged file.
+#include "player_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/messages.h"
+#include "player_clips.h"
+#include "qelutil_tavidec.h"
+
+namespace qel::player {
+namespace {
+
+using testing::Harness;
+using testing::OptionsOf;
+using testing::ShortClip;
+using testing::SoundClip;
+
+QApplication &App() {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "test_tools_player_view";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);  // never destroyed: see Qt's globals
+    return *app;
+}
+
+// A window on a harness's playback.
+struct Player {
+    explicit Player(const std::vector<std::string> &args) : h(OptionsOf(args)) {
+        App();
+        opened = h.playback.open();
+        window = std::make_unique<PlayerWindow>(h.playback);
+    }
+    // Moves the clock and lets the window take its turn until it is done.
+    void play(int64_t step = 10000, int64_t limit = 30000000) {
+        for (int64_t spent = 0; spent < limit && !h.playback.finished(); spent += step) {
+            h.clock.advance(step);
+            window->advance();
+        }
+        window->advance();
+    }
+    Harness h;
+    bool opened = false;
+    std::unique_ptr<PlayerWindow> window;
+};
+
+std::vector<uint8_t> LastPicture(const std::string &path) {
+    std::vector<uint8_t> last;
+    TaviDecoder *decoder = TaviDecOpen(path.c_str(), TAVIDEC_PIXELS, nullptr, 0);
+    TaviDecInfo info{};
+    TaviDecGetInfo(decoder, &info);
+    TaviDecFrame frame{};
+    while (TaviDecNextFrame(decoder, &frame) == 1)
+        last.assign(frame.pixels,
+                    frame.pixels + size_t{4} * info.pictureWidth * info.pictureHeight);
+    TaviDecClose(decoder);
+    return last;
+}
+
+TEST(PlayerWindow, PlaysTheFileAndClosesAtItsEnd) {
+    Player p({SoundClip()});
+    ASSERT_TRUE(p.opened);
+    QSignalSpy finished(p.window.get(), &PlayerWindow::finished);
+    p.window->start();
+    EXPECT_TRUE(p.window->isVisible());
+    EXPECT_EQ(p.window->windowTitle(), "TaviPlay - sound.tav");
+    EXPECT_EQ(p.window->size(), QSize(64, 48));
+    p.play();
+    EXPECT_EQ(p.h.framesOf(FrameEvent::Shown), testing::Range(0, 40));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(p.window->isVisible());
+    // The window holds the last picture, pixel for pixel.
+    const std::vector<uint8_t> last = LastPicture(SoundClip());
+    const QImage &image = p.window->image();
+    ASSERT_EQ(image.size(), QSize(64, 48));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t *px = last.data() + (size_t(y) * 64 + x) * 4;
+            ASSERT_EQ(image.pixel(x, y), qRgb(px[2], px[1], px[0])) << x << "," << y;
+        }
+}
+
+TEST(PlayerWindow, KeysPauseSkipAndCancel) {
+    Player p({SoundClip(), ShortClip()});
+    ASSERT_TRUE(p.opened);
+    QSignalSpy finished(p.window.get(), &PlayerWindow::finished);
+    p.window->start();
+    p.play(10000, 100000);
+    QTest::keyClick(p.window.get(), Qt::Key_Space);
+    EXPECT_TRUE(p.h.playback.paused());
+    QTest::keyClick(p.window.get(), Qt::Key_Space);
+    EXPECT_FALSE(p.h.playback.paused());
+    QTest::keyClick(p.window.get(), Qt::Key_Period);
+    EXPECT_EQ(p.h.playback.currentName(), ShortClip());
+    QTest::keyClick(p.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(p.h.playback.cancelled());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(p.window->isVisible());
+
+    // /u7: the keys do nothing, and closing the window still ends playback.
+    Player locked({ShortClip(), "/u7"});
+    locked.window->start();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Period, Qt::Key_Escape})
+        QTest::keyClick(locked.window.get(), key);
+    EXPECT_FALSE(locked.h.playback.paused());
+    EXPECT_FALSE(locked.h.playback.finished());
+    EXPECT_TRUE(locked.window->isVisible());
+    locked.window->close();
+    EXPECT_TRUE(locked.h.playback.finished());
+}
+
+// Pixels of the top left corner that are pure white: the statistics' text.
+int WhitePixels(const QImage &image) {
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) white += image.pixel(x, y) == qRgb(255, 255, 255);
+    return white;
+}
+
+TEST(PlayerWindow, TheStatisticsAreDrawnOverThePictureWhenAsked) {
+    for (const bool statistics : {false, true}) {
+        SCOPED_TRACE(statistics ? "/q" : "plain");
+        std::vector<std::string> args = {SoundClip(), "/w640"};
+        if (statistics) args.push_back("/q");
+        Player p(args);
+        p.window->start();
+        p.play(10000, 200000);
+        const QImage shot = p.window->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(640, 480));
+        if (statistics)
+            EXPECT_GT(WhitePixels(shot), 20);
+        else
+            EXPECT_EQ(WhitePixels(shot), 0);
+    }
+}
+
+TEST(PlayerWindow, PlacementAndStyleFollowTheSwitches) {
+    const struct {
+        std::vector<std::string> args;
+        std::function<bool(PlayerWindow &)> holds;
+        const char *what;
+    } cases[] = {
+        {{"/i1"},
+         [](PlayerWindow &w) {
+             return (w.windowFlags() & Qt::CustomizeWindowHint) &&
+                    !(w.windowFlags() & Qt::WindowTitleHint) &&
+                    !(w.windowFlags() & Qt::FramelessWindowHint);
+         },
+         "thick border, no title bar"},
+        {{"/i2"},
+         [](PlayerWindow &w) { return bool(w.windowFlags() & Qt::FramelessWindowHint); },
+         "no title bar or border"},
+        {{"/i100"},
+         [](PlayerWindow &w) { return bool(w.windowFlags() & Qt::WindowStaysOnTopHint); },
+         "always on top"},
+        {{"/w128"}, [](PlayerWindow &w) { return w.size() == QSize(128, 96); }, "width only"},
+        {{"/w100", "/h30"}, [](PlayerWindow &w) { return w.size() == QSize(100, 30); }, "both"},
+        {{"/x10", "/y20"}, [](PlayerWindow &w) { return w.pos() == QPoint(10, 20); }, "place"},
+        {{"/c"}, [](PlayerWindow &w) { return w.cursor().shape() == Qt::BlankCursor; }, "cursor"},
+        {{"/d108"}, [](PlayerWindow &w) { return w.isFullScreen(); }, "full screen"},
+        {{"/r"},
+         [](PlayerWindow &w) {
+             for (QWidget *other : QApplication::topLevelWidgets())
+                 if (other != &w && other->isVisible() &&
+                     other->palette().color(QPalette::Window) == Qt::black &&
+                     other->windowFlags() & Qt::FramelessWindowHint)
+                     return true;
+             return false;
+         },
+         "black outside"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {SoundClip()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Player p(args);
+        p.window->start();
+        EXPECT_TRUE(c.holds(*p.window));
+        p.window->close();
+    }
+}
+
+TEST(PlayerWindow, ADamagedFileShowsTheDecodersMessageAndCloses) {
+    // Frame 3 of the short clip loses its plane data.
+    const std::string path = testing::ClipFolder::instance().path("damaged-window.tav");
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(ShortClip(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    const size_t record = word(44 + 4 * 3) & ~3u;  // no tracks: the index is at 44
+    std::fill(bytes.begin() + ptrdiff_t(record + 4),
+              bytes.begin() + ptrdiff_t(record + word(record)), 0xA5);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+
+    platform::ScriptedMessageBoxes boxes;
+    Player p({path});
+    ASSERT_TRUE(p.opened);
+    QSignalSpy finished(p.window.get(), &PlayerWindow::finished);
+    p.window->start();
+    p.play();
+    EXPECT_EQ(p.h.framesOf(FrameEvent::Shown), testing::Range(0, 3));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "TaviPlay Error");
+    EXPECT_EQ(boxes.shown()[0].text, p.h.playback.error());
+    EXPECT_NE(boxes.shown()[0].text.find(path + ": frame 3"), std::string::npos)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(p.window->isVisible());
+}
+
+}  // namespace
+}  // namespace qel::player
