@@ -4,6 +4,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "codec/coefficient_levels.h"
 
 // Library headers first: only the code below is compiled for AVX2.
@@ -40,9 +42,24 @@ void coefficientLevelsAvx2(const int16_t coefs[64], CoefficientLevels &levels) {
                                                   _mm256_packs_epi32(rows[2], rows[3]));
         const __m256i raster =
             _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(levels.raster + 32 * half), raster);
+        // The DC does not count.
+        const __m256i kept =
+            half == 0 ? _mm256_and_si256(raster, _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))
+                      : raster;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(levels.raster + 32 * half), kept);
+        // Squares: each lane holds two rows; the larger of the rows, then
+        // of neighbouring columns, lands in bytes 0, 2, 4, 6 of the lane.
+        const __m256i rowPairs = _mm256_max_epu8(kept, _mm256_srli_si256(kept, 8));
+        const __m256i squares = _mm256_max_epu8(rowPairs, _mm256_srli_epi16(rowPairs, 8));
+        const __m256i picked = _mm256_shuffle_epi8(
+            squares, _mm256_setr_epi8(0, 2, 4, 6, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                      0, 2, 4, 6, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+        const uint32_t upper = static_cast<uint32_t>(_mm256_cvtsi256_si32(picked));
+        const uint32_t lower = static_cast<uint32_t>(_mm256_extract_epi32(picked, 4));
+        std::memcpy(levels.square + 8 * half, &upper, 4);
+        std::memcpy(levels.square + 8 * half + 4, &lower, 4);
     }
-    squareMaxima(levels);
 }
 
 }  // namespace tavi::codec

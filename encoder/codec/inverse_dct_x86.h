@@ -19,7 +19,7 @@ inline constexpr int32_t kDequantBound = 1 << 17;
 
 // One butterfly of the inverse transform over d[0..7] into out[0..7].
 template <class V>
-inline void inverseButterfly(const V d[8], V out[8]) {
+[[gnu::always_inline]] inline void inverseButterfly(const V d[8], V out[8]) {
     const V a0 = d[0] + d[4], a1 = d[0] - d[4], a2 = d[2] + d[6];
     const V a3 = V::mulShift(d[2] - d[6], 2896) - a2;
     const V e0 = a0 + a2, e3 = a0 - a2, e1 = a1 + a3, e2 = a1 - a3;
