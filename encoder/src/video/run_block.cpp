@@ -1,6 +1,7 @@
 #include "video/run_block.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace tavi::video {
@@ -35,6 +36,7 @@ int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedia
         low = m.low[start];
         high = m.high[start];
     }
+    const int before = m.length[start];
     for (; length < limit; ++length) {
         const uint8_t x = v[start + length];
         const int lo = std::min<int>(low, x), hi = std::max<int>(high, x);
@@ -48,30 +50,51 @@ int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedia
         for (; j > 0 && sorted[j - 1] > x; --j) sorted[j] = sorted[j - 1];
         sorted[j] = x;
     }
-    m.length[start] = static_cast<uint8_t>(length);
-    m.low[start] = static_cast<uint8_t>(low);
-    m.high[start] = static_cast<uint8_t>(high);
+    if (length != before) {
+        const int median = length % 2 == 1 ? sorted[length / 2]
+                                            : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
+        int error = 0;
+        for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
+        m.length[start] = static_cast<uint8_t>(length);
+        m.low[start] = static_cast<uint8_t>(low);
+        m.high[start] = static_cast<uint8_t>(high);
+        m.median[start] = static_cast<uint8_t>(median);
+        m.error[start] = static_cast<uint16_t>(error);
+    }
     return length;
 }
 
 }  // namespace
 
+FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedians &medians,
+                           uint8_t *out) {
+    FlatSummary summary{256, 0, 0};
+    int previousMedian = -1;
+    for (int start = 0; start < 64;) {
+        const int length = growSegment(v, start, tolerance, medians, summary.stop);
+        const uint8_t median = medians.median[start];
+        summary.error += medians.error[start];
+        // Equal inside the segment, and with the segment before when the
+        // medians agree.
+        summary.equalNext |= ((uint64_t{1} << (length - 1)) - 1) << start;
+        if (median == previousMedian) summary.equalNext |= uint64_t{1} << (start - 1);
+        previousMedian = median;
+        if (out != nullptr) std::memset(out + start, median, static_cast<size_t>(length));
+        start += length;
+    }
+    return summary;
+}
+
+uint64_t equalNeighbours(const uint8_t v[64]) {
+    uint64_t mask = 0;
+    for (int p = 0; p < 63; ++p) mask |= uint64_t{v[p] == v[p + 1]} << p;
+    return mask;
+}
+
 unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
                      SegmentMedians *medians) {
+    if (medians != nullptr) return flattenSummary(v, tolerance, *medians, out).stop;
     unsigned smallestStop = 256;
-    if (medians != nullptr) {
-        for (int start = 0; start < 64;) {
-            const int length = growSegment(v, start, tolerance, *medians, smallestStop);
-            const uint8_t *sorted = medians->sorted[start];
-            const uint8_t median =
-                length % 2 == 1
-                    ? sorted[length / 2]
-                    : static_cast<uint8_t>((sorted[length / 2 - 1] + sorted[length / 2]) / 2);
-            std::memset(out + start, median, static_cast<size_t>(length));
-            start += length;
-        }
-        return smallestStop;
-    }
     for (int start = 0; start < 64;) {
         int low = v[start], high = v[start];
         int end = start + 1;

@@ -16,6 +16,8 @@ struct SegmentMedians {
     uint8_t length[64] = {};  // 0: not met yet
     uint8_t low[64];
     uint8_t high[64];
+    uint8_t median[64];
+    uint16_t error[64];  // sum of |median - value| over the segment
     uint8_t sorted[64][16];
 };
 
@@ -27,6 +29,22 @@ struct SegmentMedians {
 // fall.
 unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
                      SegmentMedians *medians = nullptr);
+
+// A flattening as the run candidates need it, from its segments alone: the
+// value flattenRuns returns, the sum of |flattened - v|, and a mask whose
+// bit p (p < 63) is set when flattened values p and p + 1 are equal. out
+// (optional) receives the flattened values. The same rule of rising
+// tolerances holds for medians.
+struct FlatSummary {
+    unsigned stop;
+    int32_t error;
+    uint64_t equalNext;
+};
+FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedians &medians,
+                           uint8_t *out = nullptr);
+
+// The equal-neighbour mask of a sequence, as in FlatSummary.
+uint64_t equalNeighbours(const uint8_t v[64]);
 
 // Median of n values: the middle one, or the floor of the mean of the two
 // middle ones.

@@ -6,7 +6,6 @@
 
 #include "codec/scans.h"
 #include "codec/simd_level.h"
-#include "video/block_sad.h"
 #include "video/candidate_pruning.h"
 #include "video/run_block.h"
 #include "video/spatial_candidates.h"
@@ -43,8 +42,10 @@ int chooseRunScanScalar(const uint8_t block[64]) {
 // next one: a repeat run at p spans the set bits from p on (at most 16
 // values), a literal run ends before the next set bit (at most 16 values).
 int64_t runCost(const uint8_t flat[64], const Estimates &e) {
-    uint64_t equalNext = 0;
-    for (int p = 0; p < 63; ++p) equalNext |= uint64_t{flat[p] == flat[p + 1]} << p;
+    return runCostOfMask(equalNeighbours(flat), e);
+}
+
+int64_t runCostOfMask(uint64_t equalNext, const Estimates &e) {
     const int64_t perRun = e.s[7] + 256;
     int64_t cost = 0;
     int p = 0;
@@ -68,26 +69,28 @@ void RunCandidates::add(CandidateList &list, const uint8_t block[64], const Erro
                         const Estimates &e) {
     const int scan = chooseRunScan(block);
     const uint8_t *order = codec::kRunScans[scan];
-    uint8_t u[64], flat[64], recon[64];
+    uint8_t u[64];
     for (int k = 0; k < 64; ++k) u[k] = block[order[k]];
 
     SegmentMedians medians;
     int n = 0;
     unsigned tolerance = 0;
-    const SadKernels &kernels = sadKernels();
     for (;;) {
-        const unsigned stop = flattenRuns(u, tolerance, flat, &medians);
-        int32_t error;
+        // An 8x8 block's error is the same in scan order; a 16x16 area's is
+        // measured on the flattened values put back in place and doubled.
+        FlatSummary flat;
         if (measure.doubled()) {
-            for (int k = 0; k < 64; ++k) recon[order[k]] = flat[k];
-            error = measure(recon);
-        } else {  // the same sum in scan order
-            error = kernels.sad8x8(flat, 8, u, 8);
+            uint8_t values[64], recon[64];
+            flat = flattenSummary(u, tolerance, medians, values);
+            for (int k = 0; k < 64; ++k) recon[order[k]] = values[k];
+            flat.error = measure(recon);
+        } else {
+            flat = flattenSummary(u, tolerance, medians);
         }
-        series_[n++] = {static_cast<int32_t>(runCost(flat, e) + 1024), error,
+        series_[n++] = {static_cast<int32_t>(runCostOfMask(flat.equalNext, e) + 1024), flat.error,
                         static_cast<uint16_t>(256 * scan + tolerance), kRun};
-        if (stop >= 256) break;
-        tolerance = stop;
+        if (flat.stop >= 256) break;
+        tolerance = flat.stop;
     }
     list.append(series_, pruneStaircase(series_, n));
 }

@@ -26,6 +26,8 @@ int chooseRunScanAvx2(const uint8_t block[64]);
 // the 4 bits of the scan index: per run a run length, a flag bit and one
 // colour (repeat) or a colour per value (literal), and the extra colour.
 int64_t runCost(const uint8_t flat[64], const Estimates &e);
+// The same from the mask of equal neighbours (run_block.h).
+int64_t runCostOfMask(uint64_t equalNext, const Estimates &e);
 
 class RunCandidates {
 public:
