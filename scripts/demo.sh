@@ -26,3 +26,4 @@ fi
 if [ -x "$build/bin/tavi-verify" ]; then
   "$build/bin/tavi-verify" --summary "$out/clip.tav"
 fi
+echo "To watch the demo: $build/bin/TaviPlay \"$out/demo.tav\" (/q shows statistics, /s a summary; $build/bin/QELInfo \"$out/demo.tav\" tells what it holds)"
