@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "codec/dct.h"
 #include "codec/inverse_dct_kernels.h"
@@ -94,16 +95,23 @@ void inverseDCTPut(uint8_t *dst, ptrdiff_t stride, const int16_t coefs[64],
                    const int32_t dequant[64]) {
     uint8_t pixels[64];
     inverse(coefs, dequant, pixels);
-    for (int y = 0; y < 8; ++y, dst += stride)
-        for (int x = 0; x < 8; ++x) dst[x] = pixels[y * 8 + x];
+    for (int y = 0; y < 8; ++y, dst += stride) std::memcpy(dst, pixels + 8 * y, 8);
 }
 
 void inverseDCTAdd(uint8_t *dst, ptrdiff_t dstStride, const uint8_t *pred, ptrdiff_t predStride,
                    const int16_t coefs[64], const int32_t dequant[64]) {
     uint8_t pixels[64];
     inverse(coefs, dequant, pixels);
-    for (int y = 0; y < 8; ++y, dst += dstStride, pred += predStride)
-        for (int x = 0; x < 8; ++x) dst[x] = static_cast<uint8_t>(pred[x] + pixels[y * 8 + x]);
+    // Eight bytes at a time, each modulo 256: the low seven bits of every
+    // byte are added apart from the top bits, which are then put back.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+    for (int y = 0; y < 8; ++y, dst += dstStride, pred += predStride) {
+        uint64_t a, b;
+        std::memcpy(&a, pred, 8);
+        std::memcpy(&b, pixels + 8 * y, 8);
+        const uint64_t sum = ((a & kLow7) + (b & kLow7)) ^ ((a ^ b) & kTop);
+        std::memcpy(dst, &sum, 8);
+    }
 }
 
 void inverseDCTIntra(uint8_t *dst, ptrdiff_t stride, const int16_t coefs[64], unsigned q) {

@@ -31,12 +31,18 @@ void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list)
     shrinkArea(area, stride, shrunk);
     if (reference_ != nullptr && doubledEquals(shrunk, reference_ + offset, stride)) return;
 
-    uint8_t values[256];
+    // The fill colour needs only the two middle values of the 256: they come
+    // from the area's histogram.
+    uint16_t histogram[256] = {};
     for (int y = 0; y < 16; ++y)
-        std::copy(area + y * stride, area + y * stride + 16, values + y * 16);
-    std::sort(values, values + 256);
+        for (int x = 0; x < 16; ++x) ++histogram[area[y * stride + x]];
+    uint8_t middle[2];
+    for (int v = 0, seen = 0, found = 0; found < 2; ++v) {
+        seen += histogram[v];
+        while (found < 2 && seen > 127 + found) middle[found++] = static_cast<uint8_t>(v);
+    }
     const ErrorMeasure measure = ErrorMeasure::area(area, stride);
-    if (addFill(list, fillColour(values, 256), measure, e_) == 0) return;
+    if (addFill(list, static_cast<uint8_t>((middle[0] + middle[1]) / 2), measure, e_) == 0) return;
 
     uint8_t sorted[64];
     std::copy(shrunk, shrunk + 64, sorted);
