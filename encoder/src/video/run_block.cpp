@@ -21,31 +21,43 @@ uint8_t medianOf(const uint8_t *values, int n) {
 
 namespace {
 
+void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
+    for (int s = 0; s < 64; ++s) {
+        int low = v[s], high = v[s];
+        range[0][s] = 0;
+        for (int n = 1; n < 16 && s + n < 64; ++n) {
+            low = std::min<int>(low, v[s + n]);
+            high = std::max<int>(high, v[s + n]);
+            range[n][s] = static_cast<uint8_t>(high - low);
+        }
+    }
+}
+
+int segmentError(const uint8_t sorted[16], int length, int median) {
+    int error = 0;
+    for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
+    return error;
+}
+
 // The segment that starts at `start`, grown as far as the tolerance lets
 // it from where an earlier call left it; its length.
 int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m,
-                unsigned &smallestStop) {
+                const RunKernels &kernels, unsigned &smallestStop) {
     const int limit = std::min(16, 64 - start);
-    int length = m.length[start];
-    uint8_t *sorted = m.sorted[start];
-    int low, high;
-    if (length == 0) {
-        low = high = sorted[0] = v[start];
-        length = 1;
-    } else {
-        low = m.low[start];
-        high = m.high[start];
-    }
     const int before = m.length[start];
+    int length = before;
+    uint8_t *sorted = m.sorted[start];
+    if (length == 0) {
+        sorted[0] = v[start];
+        length = 1;
+    }
     for (; length < limit; ++length) {
-        const uint8_t x = v[start + length];
-        const int lo = std::min<int>(low, x), hi = std::max<int>(high, x);
-        if (static_cast<unsigned>(hi - lo) > tolerance) {
-            smallestStop = std::min(smallestStop, static_cast<unsigned>(hi - lo));
+        const unsigned range = m.range[length][start];
+        if (range > tolerance) {
+            smallestStop = std::min(smallestStop, range);
             break;
         }
-        low = lo;
-        high = hi;
+        const uint8_t x = v[start + length];
         int j = length;
         for (; j > 0 && sorted[j - 1] > x; --j) sorted[j] = sorted[j - 1];
         sorted[j] = x;
@@ -53,25 +65,44 @@ int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedia
     if (length != before) {
         const int median = length % 2 == 1 ? sorted[length / 2]
                                             : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
-        int error = 0;
-        for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
         m.length[start] = static_cast<uint8_t>(length);
-        m.low[start] = static_cast<uint8_t>(low);
-        m.high[start] = static_cast<uint8_t>(high);
         m.median[start] = static_cast<uint8_t>(median);
-        m.error[start] = static_cast<uint16_t>(error);
+        m.error[start] = static_cast<uint16_t>(kernels.segmentError(sorted, length, median));
     }
     return length;
 }
 
 }  // namespace
 
+const RunKernels kScalarRunKernels = {segmentRanges, segmentError};
+
+const RunKernels &runKernels(codec::SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
+    if (usable == codec::SimdLevel::kAvx2) return kAvx2RunKernels;
+    if (usable == codec::SimdLevel::kSse2) return kSse2RunKernels;
+#else
+    (void)level;
+#endif
+    return kScalarRunKernels;
+}
+
+const RunKernels &runKernels() {
+    static const RunKernels &active = runKernels(codec::simdLevel());
+    return active;
+}
+
 FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedians &medians,
                            uint8_t *out) {
+    const RunKernels &kernels = runKernels();
+    if (!medians.rangesKnown) {
+        kernels.segmentRanges(v, medians.range);
+        medians.rangesKnown = true;
+    }
     FlatSummary summary{256, 0, 0};
     int previousMedian = -1;
     for (int start = 0; start < 64;) {
-        const int length = growSegment(v, start, tolerance, medians, summary.stop);
+        const int length = growSegment(v, start, tolerance, medians, kernels, summary.stop);
         const uint8_t median = medians.median[start];
         summary.error += medians.error[start];
         // Equal inside the segment, and with the segment before when the

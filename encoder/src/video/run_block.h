@@ -4,21 +4,23 @@
 
 #include <cstdint>
 
+#include "codec/simd_level.h"
+
 namespace tavi::video {
 
 // What earlier flattenings of the same values learned about the segment
 // that starts at each position: how far it reached within their
-// tolerances, its smallest and largest value and its values sorted. Since
-// the tolerances of one sequence only rise, a segment only grows: the next
-// flattening goes on from there, and its median comes from the sorted
-// values.
+// tolerances, its median and error, and its values sorted. Since the
+// tolerances of one sequence only rise, a segment only grows: the next
+// flattening goes on from there. The ranges of every segment the sequence
+// can have are worked out by the first flattening.
 struct SegmentMedians {
     uint8_t length[64] = {};  // 0: not met yet
-    uint8_t low[64];
-    uint8_t high[64];
     uint8_t median[64];
     uint16_t error[64];  // sum of |median - value| over the segment
-    uint8_t sorted[64][16];
+    alignas(16) uint8_t sorted[64][16];
+    bool rangesKnown = false;
+    alignas(32) uint8_t range[16][64];  // range[n][s]: of v[s .. s + n] (s + n < 64)
 };
 
 // Flattens v with tolerance t: segments of at most 16 values whose range
@@ -45,6 +47,21 @@ FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedia
 
 // The equal-neighbour mask of a sequence, as in FlatSummary.
 uint64_t equalNeighbours(const uint8_t v[64]);
+
+// Kernels of the flattening: the plain versions and SSE2 and AVX2 ones
+// (run_block_sse2.cpp, run_block_avx2.cpp) with the same results.
+struct RunKernels {
+    // range[n][s] = maximum - minimum of v[s .. s + n] for every s + n < 64
+    // (the other entries are left undefined).
+    void (*segmentRanges)(const uint8_t v[64], uint8_t range[16][64]);
+    // Sum of |median - sorted[i]| for i < length (1..16).
+    int (*segmentError)(const uint8_t sorted[16], int length, int median);
+};
+const RunKernels &runKernels(codec::SimdLevel level);
+const RunKernels &runKernels();
+extern const RunKernels kScalarRunKernels;
+extern const RunKernels kSse2RunKernels;  // only with SSE2 (x86)
+extern const RunKernels kAvx2RunKernels;  // only with AVX2 (x86)
 
 // Median of n values: the middle one, or the floor of the mean of the two
 // middle ones.

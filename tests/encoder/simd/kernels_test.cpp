@@ -16,6 +16,7 @@
 #include "codec/simd_level.h"
 #include "video/block_sad.h"
 #include "video/motion_search.h"
+#include "video/run_block.h"
 #include "video/run_candidates.h"
 
 namespace {
@@ -178,6 +179,27 @@ TEST(RunScanChoice, Avx2EqualsPlain) {
         if (trial % 50 == 0) std::fill(block, block + 64, static_cast<uint8_t>(trial));
         ASSERT_EQ(tavi::video::chooseRunScanScalar(block), tavi::video::chooseRunScanAvx2(block))
             << "trial " << trial;
+    }
+}
+
+TEST_P(Kernels, RunFlatteningKernelsEqualPlain) {
+    const auto &plain = tavi::video::kScalarRunKernels;
+    const auto &simd = tavi::video::runKernels(GetParam());
+    for (int trial = 0; trial < 3000; ++trial) {
+        uint8_t v[64];
+        for (uint8_t &x : v) x = static_cast<uint8_t>(trial % 4 == 0 ? (rng() % 2) * 255 : rng() % (1 + trial % 256));
+        alignas(32) uint8_t expected[16][64], actual[16][64];
+        plain.segmentRanges(v, expected);
+        simd.segmentRanges(v, actual);
+        for (int n = 0; n < 16; ++n)
+            for (int s = 0; s + n < 64; ++s)
+                ASSERT_EQ(expected[n][s], actual[n][s]) << "trial " << trial << " n " << n << " s " << s;
+        uint8_t sorted[16];
+        std::copy(v, v + 16, sorted);
+        std::sort(sorted, sorted + 16);
+        const int length = 1 + trial % 16;
+        const int median = sorted[rng() % length];
+        ASSERT_EQ(plain.segmentError(sorted, length, median), simd.segmentError(sorted, length, median));
     }
 }
 
