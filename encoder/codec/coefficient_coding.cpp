@@ -68,39 +68,37 @@ void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
 // squares of positions; the levels of sixteen and twenty are the maxima of
 // theirs.
 uint32_t coefficientBits(const int16_t coefs[64]) {
-    // Square of the scan's group of four at scan positions 4g .. 4g+3.
+    // Top-left raster position and square of the scan's group of four at
+    // scan positions 4g .. 4g+3 (its positions are p, p+1, p+8, p+9).
+    static constexpr uint8_t kGroupCorner[16] = {0,  2,  4,  6,  20, 22, 16, 32,
+                                                 34, 48, 50, 18, 36, 38, 52, 54};
     static constexpr uint8_t kGroupSquare[16] = {0, 1, 2, 3, 6, 7, 4, 8, 9, 12, 13, 5, 10, 11, 14, 15};
     CoefficientLevels levels;
     coefficientLevels(coefs, levels);
-    uint8_t four[16];
-    const uint8_t single[4] = {0, levels.raster[kCoefficientScan[1]],
-                               levels.raster[kCoefficientScan[2]], levels.raster[kCoefficientScan[3]]};
-    unsigned top = std::max({single[1], single[2], single[3]});
-    for (int g = 1; g < 16; ++g) {
-        four[g] = levels.square[kGroupSquare[g]];
-        top = std::max<unsigned>(top, four[g]);
-    }
+    // Square 0 holds the three single coefficients (its DC counts 0).
+    unsigned top = 0;
+    for (uint8_t square : levels.square) top = std::max<unsigned>(top, square);
     unsigned bits = 4;
     if (top == 0) return bits;
-    for (int k = 1; k <= 3; ++k) bits += span(top, single[k]) + single[k];
-    // The levels of one group of four in scan order.
+    for (int p : {1, 8, 9}) bits += span(top, levels.raster[p]) + levels.raster[p];
     const auto groupBits = [&](int g, unsigned j) {
-        uint8_t m[4];
-        for (int k = 0; k < 4; ++k) m[k] = levels.raster[kCoefficientScan[4 * g + k]];
+        const uint8_t *corner = levels.raster + kGroupCorner[g];
+        const uint8_t m[4] = {corner[0], corner[1], corner[8], corner[9]};
         return fourBits(m, j);
     };
+    const auto four = [&](int g) -> unsigned { return levels.square[kGroupSquare[g]]; };
     for (int g0 : {1, 6, 11}) {  // the groups of twenty start at 4, 24 and 44
         const unsigned sixteen =
-            std::max(std::max(four[g0 + 1], four[g0 + 2]), std::max(four[g0 + 3], four[g0 + 4]));
-        const unsigned twenty = std::max<unsigned>(four[g0], sixteen);
+            std::max(std::max(four(g0 + 1), four(g0 + 2)), std::max(four(g0 + 3), four(g0 + 4)));
+        const unsigned twenty = std::max(four(g0), sixteen);
         bits += span(top, twenty);
         if (twenty == 0) continue;
         bits += groupBits(g0, twenty);
         bits += span(twenty, sixteen);
         if (sixteen == 0) continue;
         for (int g = g0 + 1; g <= g0 + 4; ++g) {
-            bits += span(sixteen, four[g]);
-            if (four[g] != 0) bits += groupBits(g, four[g]);
+            bits += span(sixteen, four(g));
+            if (four(g) != 0) bits += groupBits(g, four(g));
         }
     }
     return bits;
