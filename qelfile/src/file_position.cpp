@@ -92,9 +92,10 @@ QEL_EXPORT void QEL_CALL QELFileFlush(QELFileHandle *file) {
     if (!isOpen(file)) return;
     writeOut(file);
     // Commit whatever went to the file since the last commit, also when an
-    // earlier seek or direction change already wrote the buffer out.
+    // earlier seek or direction change already wrote the buffer out. Data the
+    // disk could not take counts as a failed write.
     if (file->uncommitted) {
-        os::commit(file->osHandle);
+        if (!os::commit(file->osHandle)) file->writeError = 1;
         file->uncommitted = 0;
     }
 }

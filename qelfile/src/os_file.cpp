@@ -15,33 +15,94 @@
 namespace qel::file {
 
 namespace {
-// Bytes that writes may still transfer; negative = no limit.
-std::atomic<int64_t> writeBudget{-1};
 
-// How much of a write of count bytes the test budget lets through.
-uint32_t allowedByBudget(uint32_t count) {
-    int64_t budget = writeBudget.load();
-    while (budget >= 0) {
-        const int64_t granted = std::min<int64_t>(budget, count);
-        if (writeBudget.compare_exchange_weak(budget, budget - granted))
+using testing::Operation;
+
+// A byte budget: the bytes transfers may still move; negative = no limit.
+uint32_t allowedByBudget(std::atomic<int64_t> &budget, uint32_t count) {
+    int64_t left = budget.load();
+    while (left >= 0) {
+        const int64_t granted = std::min<int64_t>(left, count);
+        if (budget.compare_exchange_weak(left, left - granted))
             return static_cast<uint32_t>(granted);
     }
     return count;
 }
+
+std::atomic<int64_t> writeBudget{-1};
+std::atomic<int64_t> readBudget{-1};
+
+// The write call that fails (negative: none), what it keeps, and whether the
+// disk stays full behind it.
+std::atomic<uint64_t> writeCallCount{0};
+std::atomic<int64_t> failingWriteCall{-1};
+std::atomic<uint32_t> failingWriteKeeps{0};
+std::atomic<bool> diskStaysFull{true};
+
+constexpr int kOperations = static_cast<int>(Operation::Rename) + 1;
+std::atomic<uint64_t> operationCalls[kOperations];
+std::atomic<int64_t> operationFailsFrom[kOperations] = {-1, -1, -1, -1, -1};
+
+// Counts a call of the operation; true when a test made it fail.
+bool injectedFailure(Operation operation) {
+    const int i = static_cast<int>(operation);
+    const int64_t from = operationFailsFrom[i].load();
+    const uint64_t call = operationCalls[i].fetch_add(1);
+    return from >= 0 && call >= static_cast<uint64_t>(from);
+}
+
+// How much of a write of count bytes the test faults let through.
+uint32_t allowedWrite(uint32_t count) {
+    const uint64_t call = writeCallCount.fetch_add(1);
+    uint32_t allowed = allowedByBudget(writeBudget, count);
+    const int64_t failing = failingWriteCall.load();
+    if (failing >= 0 && call == static_cast<uint64_t>(failing)) {
+        allowed = std::min(allowed, failingWriteKeeps.load());
+        if (diskStaysFull.load()) writeBudget.store(0);
+    }
+    return allowed;
+}
+
 }  // namespace
 
 namespace testing {
 void failWritesAfter(uint64_t bytes) {
     writeBudget.store(static_cast<int64_t>(std::min<uint64_t>(bytes, INT64_MAX)));
 }
+uint64_t writeCalls() {
+    return writeCallCount.load();
+}
+void failWriteCall(uint64_t call, uint32_t keepBytes, bool staysFull) {
+    failingWriteKeeps.store(keepBytes);
+    diskStaysFull.store(staysFull);
+    failingWriteCall.store(static_cast<int64_t>(writeCallCount.load() + call));
+}
 void clearWriteFaults() {
     writeBudget.store(-1);
+    failingWriteCall.store(-1);
+    writeCallCount.store(0);
+}
+void failReadsAfter(uint64_t bytes) {
+    readBudget.store(static_cast<int64_t>(std::min<uint64_t>(bytes, INT64_MAX)));
+}
+void failOperation(Operation operation, uint64_t call) {
+    const int i = static_cast<int>(operation);
+    operationFailsFrom[i].store(static_cast<int64_t>(operationCalls[i].load() + call));
+}
+void clearFaults() {
+    clearWriteFaults();
+    readBudget.store(-1);
+    for (int i = 0; i < kOperations; i++) {
+        operationFailsFrom[i].store(-1);
+        operationCalls[i].store(0);
+    }
 }
 }  // namespace testing
 
 namespace os {
 
 int openExisting(const char *name, bool forWriting) {
+    if (injectedFailure(Operation::Open)) return -1;
     const int fd = ::open(name, (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
@@ -53,6 +114,7 @@ int openExisting(const char *name, bool forWriting) {
 }
 
 int createEmpty(const char *name) {
+    if (injectedFailure(Operation::Create)) return -1;
     const int fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
@@ -67,10 +129,11 @@ void close(int fd) {
 }
 
 uint32_t read(int fd, void *dest, uint32_t count) {
+    const uint32_t allowed = allowedByBudget(readBudget, count);
     auto *p = static_cast<char *>(dest);
     uint32_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, p + done, count - done);
+    while (done < allowed) {
+        const ssize_t got = ::read(fd, p + done, allowed - done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<uint32_t>(got);
@@ -79,7 +142,7 @@ uint32_t read(int fd, void *dest, uint32_t count) {
 }
 
 uint32_t write(int fd, const void *src, uint32_t count) {
-    const uint32_t allowed = allowedByBudget(count);
+    const uint32_t allowed = allowedWrite(count);
     auto *p = static_cast<const char *>(src);
     uint32_t done = 0;
     while (done < allowed) {
@@ -102,6 +165,7 @@ int64_t size(int fd) {
 }
 
 bool commit(int fd) {
+    if (injectedFailure(Operation::Commit)) return false;
     return ::fdatasync(fd) == 0;
 }
 
@@ -118,11 +182,13 @@ bool setTimes(int fd, const timespec &time) {
 }
 
 Outcome erase(const char *name) {
+    if (injectedFailure(Operation::Erase)) return Outcome::Failed;
     if (::unlink(name) == 0) return Outcome::Done;
     return errno == ENOENT ? Outcome::NotFound : Outcome::Failed;
 }
 
 Outcome rename(const char *existingName, const char *newName) {
+    if (injectedFailure(Operation::Rename)) return Outcome::Failed;
     if (::renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) == 0)
         return Outcome::Done;
     int error = errno;

@@ -1,5 +1,5 @@
 // Every operating-system call of the file layer goes through here, so tests
-// can make writes fail at chosen points (qelfile_testing.h).
+// can make them fail at chosen points (qelfile_testing.h).
 #pragma once
 
 #include <cstdint>
