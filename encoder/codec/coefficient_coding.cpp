@@ -48,15 +48,6 @@ inline unsigned span(unsigned from, unsigned level) {
     return from == 0 ? 0 : level != 0 ? from - level + 1 : from;
 }
 
-// Bits of coding four coefficients when their group opens at level j: a bit
-// each, then the value of those at level j; the others wait at the front
-// from level j-1 and send their value when they open.
-inline unsigned fourBits(const uint8_t *m, unsigned j) {
-    unsigned bits = 0;
-    for (int k = 0; k < 4; ++k) bits += 1 + (m[k] == j ? j : span(j - 1, m[k]) + m[k]);
-    return bits;
-}
-
 }  // namespace
 
 void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
@@ -68,10 +59,7 @@ void codeCoefficients(BitWriter &out, const int16_t coefs[64]) {
 // squares of positions; the levels of sixteen and twenty are the maxima of
 // theirs.
 uint32_t coefficientBits(const int16_t coefs[64]) {
-    // Top-left raster position and square of the scan's group of four at
-    // scan positions 4g .. 4g+3 (its positions are p, p+1, p+8, p+9).
-    static constexpr uint8_t kGroupCorner[16] = {0,  2,  4,  6,  20, 22, 16, 32,
-                                                 34, 48, 50, 18, 36, 38, 52, 54};
+    // Square of the scan's group of four at scan positions 4g .. 4g+3.
     static constexpr uint8_t kGroupSquare[16] = {0, 1, 2, 3, 6, 7, 4, 8, 9, 12, 13, 5, 10, 11, 14, 15};
     CoefficientLevels levels;
     coefficientLevels(coefs, levels);
@@ -80,11 +68,16 @@ uint32_t coefficientBits(const int16_t coefs[64]) {
     for (uint8_t square : levels.square) top = std::max<unsigned>(top, square);
     unsigned bits = 4;
     if (top == 0) return bits;
-    for (int p : {1, 8, 9}) bits += span(top, levels.raster[p]) + levels.raster[p];
+    // A single coefficient asks its bit from the top level down to its own
+    // level and then sends level - 1 bits and a sign: top + 1 bits, or top
+    // flag bits when it is 0.
+    for (int p : {1, 8, 9}) bits += top + (levels.raster[p] != 0 ? 1 : 0);
+    // A group of four opened at level j, per coefficient of level m: its bit
+    // at level j, then j - 1 value bits and a sign (m = j), or j - m flag
+    // bits down to level m and m bits there (0 < m < j), or j - 1 flag bits
+    // (m = 0): 1 + j bits, one less for a zero.
     const auto groupBits = [&](int g, unsigned j) {
-        const uint8_t *corner = levels.raster + kGroupCorner[g];
-        const uint8_t m[4] = {corner[0], corner[1], corner[8], corner[9]};
-        return fourBits(m, j);
+        return 4 * (1 + j) - levels.zeros[kGroupSquare[g]];
     };
     const auto four = [&](int g) -> unsigned { return levels.square[kGroupSquare[g]]; };
     for (int g0 : {1, 6, 11}) {  // the groups of twenty start at 4, 24 and 44

@@ -12,6 +12,7 @@ void squareMaxima(CoefficientLevels &levels) {
     for (int s = 0; s < 16; ++s) {
         const uint8_t *top = levels.raster + (s / 4) * 16 + (s % 4) * 2;
         levels.square[s] = std::max(std::max(top[0], top[1]), std::max(top[8], top[9]));
+        levels.zeros[s] = static_cast<uint8_t>((top[0] == 0) + (top[1] == 0) + (top[8] == 0) + (top[9] == 0));
     }
 }
 

@@ -12,6 +12,7 @@ namespace tavi::codec {
 struct CoefficientLevels {
     uint8_t raster[64];  // bit length of |coefs[i]|, raster[0] = 0
     uint8_t square[16];  // square (row / 2) * 4 + column / 2
+    uint8_t zeros[16];   // positions of level 0 in each square
 };
 
 void coefficientLevelsScalar(const int16_t coefs[64], CoefficientLevels &levels);
@@ -19,7 +20,7 @@ void coefficientLevelsScalar(const int16_t coefs[64], CoefficientLevels &levels)
 void coefficientLevelsAvx2(const int16_t coefs[64], CoefficientLevels &levels);
 #endif
 
-// Sets raster[0] to 0 and fills square[] from raster[].
+// Sets raster[0] to 0 and fills square[] and zeros[] from raster[].
 void squareMaxima(CoefficientLevels &levels);
 
 // The version in use.

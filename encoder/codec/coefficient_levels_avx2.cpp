@@ -59,6 +59,18 @@ void coefficientLevelsAvx2(const int16_t coefs[64], CoefficientLevels &levels) {
         const uint32_t lower = static_cast<uint32_t>(_mm256_extract_epi32(picked, 4));
         std::memcpy(levels.square + 8 * half, &upper, 4);
         std::memcpy(levels.square + 8 * half + 4, &lower, 4);
+        // Zeros: -1 per zero byte, summed the same way, then negated.
+        const __m256i zero = _mm256_cmpeq_epi8(kept, _mm256_setzero_si256());
+        const __m256i rowZeros = _mm256_add_epi8(zero, _mm256_srli_si256(zero, 8));
+        const __m256i squareZeros = _mm256_sub_epi8(
+            _mm256_setzero_si256(), _mm256_add_epi8(rowZeros, _mm256_srli_epi16(rowZeros, 8)));
+        const __m256i zeroCounts = _mm256_shuffle_epi8(
+            squareZeros, _mm256_setr_epi8(0, 2, 4, 6, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                          0, 2, 4, 6, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+        const uint32_t upperZeros = static_cast<uint32_t>(_mm256_cvtsi256_si32(zeroCounts));
+        const uint32_t lowerZeros = static_cast<uint32_t>(_mm256_extract_epi32(zeroCounts, 4));
+        std::memcpy(levels.zeros + 8 * half, &upperZeros, 4);
+        std::memcpy(levels.zeros + 8 * half + 4, &lowerZeros, 4);
     }
 }
 
