@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/dialogs/tool_dialog_host.h"
 #include "model/launcher.h"
 #include "model/selection.h"
 #include "model/settings.h"
@@ -14,6 +15,7 @@
 #include "platform/window_handles.h"
 #include "platform/working_directory.h"
 #include "ui/browser_dialog.h"
+#include "ui/dialogs/qt_dialog_runner.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ int main(int argc, char **argv) {
     launcher.SetPreviewRequest(&PreviewAsked);
     {
         qel::launcher::ui::BrowserDialog browser(launcher);
+        qel::launcher::ui::QtDialogRunner runner(&browser);
+        qel::launcher::dialogs::ToolDialogHost dialogs(runner);
+        launcher.SetDialogHost(&dialogs);
         browser.exec();
+        launcher.SetDialogHost(nullptr);
     }
     qel::platform::unregisterWindow(window);
     qel::launcher::SaveSettings(launcher.Settings());

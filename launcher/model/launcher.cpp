@@ -61,8 +61,7 @@ void Launcher::SetCurrentFolder(std::string folder) {
 }
 
 void Launcher::OpenDialog(const DialogRequest &request) {
-    UnavailableDialogs unavailable;
-    (dialogs_ ? *dialogs_ : static_cast<DialogHost &>(unavailable)).Open(*this, request);
+    if (dialogs_) dialogs_->Open(*this, request);
 }
 
 void Launcher::PostError(std::string_view text) {

@@ -52,7 +52,7 @@ public:
     void SetHelpBase(std::string base) { helpBase_ = std::move(base); }
 
     // ---- Tool dialogs ----
-    // nullptr: the dialogs report that they are not available yet.
+    // The dialogs open through host (nullptr: they don't open).
     void SetDialogHost(DialogHost *host) { dialogs_ = host; }
     void OpenDialog(const DialogRequest &request);
 

@@ -1,7 +1,5 @@
 #include "tool_dialogs.h"
 
-#include "platform/messages.h"
-
 namespace qel::launcher {
 
 namespace {
@@ -39,16 +37,6 @@ constexpr ToolDialogInfo kDialogs[kToolDialogCount] = {
 
 const ToolDialogInfo &InfoOf(ToolDialog dialog) {
     return kDialogs[size_t(dialog)];
-}
-
-std::string UnavailableDialogText(ToolDialog dialog) {
-    return "The \"" + std::string(InfoOf(dialog).caption) +
-           "\" dialog is not available yet in this version of QEL Video Tools.";
-}
-
-void UnavailableDialogs::Open(Launcher &, const DialogRequest &request) {
-    qel::platform::showMessage(UnavailableDialogText(request.dialog), "QEL Video Tools",
-                               qel::platform::mb::Ok | qel::platform::mb::IconInformation);
 }
 
 }  // namespace qel::launcher

@@ -68,13 +68,4 @@ public:
     virtual void Open(Launcher &launcher, const DialogRequest &request) = 0;
 };
 
-// Stands in until the dialogs exist: tells the user that the dialog is not
-// available yet.
-class UnavailableDialogs final : public DialogHost {
-public:
-    void Open(Launcher &launcher, const DialogRequest &request) override;
-};
-
-std::string UnavailableDialogText(ToolDialog dialog);
-
 }  // namespace qel::launcher

@@ -1,10 +1,10 @@
 #include "tool_panel.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/dialog_units.h"
 #include "icons.h"
 #include "model/panel.h"
 
@@ -79,13 +79,7 @@ QAbstractButton *ToolPanel::button(int id) const {
 }
 
 QRect ToolPanel::toPixels(int x, int y, int w, int h) const {
-    const QFontMetrics metrics(font());
-    static const QString alphabet =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double across = metrics.horizontalAdvance(alphabet) / 52.0 / 4.0;
-    const double down = metrics.height() / 8.0;
-    const auto left = int(x * across + 0.5), top = int(y * down + 0.5);
-    return QRect(left, top, int((x + w) * across + 0.5) - left, int((y + h) * down + 0.5) - top);
+    return DialogUnitsToPixels(font(), x, y, w, h);
 }
 
 int ToolPanel::minimumBrowserWidth() const {

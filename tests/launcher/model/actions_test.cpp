@@ -286,11 +286,10 @@ TEST_F(Tools, DialogButtonsHandTheRawSelectionToTheDialogs) {
         EXPECT_EQ(dialogs_.opened[i].text, "\"a.tga\" \"b.tga\"");
     }
 
-    // Until the dialogs exist they say so.
+    // Without a host no dialog opens.
     launcher_.SetDialogHost(nullptr);
     launcher_.RunPanelCommand(kTaviCompressorButton, "a.tga");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{UnavailableDialogText(ToolDialog::TaviComp)}));
-    EXPECT_NE(Boxes()[0].find("\"Tavi Compressor\""), std::string::npos);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Tools, DialogStartsPreviewOrStartInTheCurrentFolder) {

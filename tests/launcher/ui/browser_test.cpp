@@ -50,7 +50,6 @@ protected:
         File("picture.tga");
         File("notes.txt");  // not a media file: not listed
         std::filesystem::create_directories(dir_.path("sub"));
-        launcher_.SetDialogHost(nullptr);  // the dialogs say they are not available yet
         launcher_.Settings().placement = {40, 50, 0, 0};
         // The version reminder stays silent.
         profile_.preset(kProfileSection, "LastVersionCheckDate", "9999-12-31");
@@ -168,8 +167,9 @@ TEST_F(Browser, PlayAndThePanelButtonsStartTheToolsOnTwoSelectedFiles) {
                            "a list file.",
                            "To play multiple files at once, highlight all Tavi files or all "
                            "Zarvel files.",
-                           "Do you want to use the Tavi mixer (hit No for the Zarvel Mixer)?",
-                           UnavailableDialogText(ToolDialog::ZarvMix)}));
+                           "Do you want to use the Tavi mixer (hit No for the Zarvel Mixer)?"}));
+    ASSERT_EQ(dialogs_.opened.size(), 1u);
+    EXPECT_EQ(dialogs_.opened[0].dialog, ToolDialog::ZarvMix);
     EXPECT_EQ(starter_.started().size(), 5u);
 
     Press(*browser, kFindFileButton);
@@ -205,8 +205,8 @@ TEST_F(Browser, MnemonicsPressTheButtons) {
     ASSERT_TRUE(Eventually([&] { return starter_.started().size() == size_t(1); }));
     EXPECT_EQ(Started()[0], (Args{"/opt/qel/bin/QELSIw.EXE", "/#4242"}));
     QTest::keyClick(browser.get(), Qt::Key_T, Qt::AltModifier);  // &Tavi it!
-    ASSERT_TRUE(Eventually([&] { return boxes_.shown().size() == size_t(1); }));
-    EXPECT_EQ(boxes_.shown()[0].text, UnavailableDialogText(ToolDialog::TaviComp));
+    ASSERT_TRUE(Eventually([&] { return dialogs_.opened.size() == size_t(1); }));
+    EXPECT_EQ(dialogs_.opened[0].dialog, ToolDialog::TaviComp);
 }
 
 TEST_F(Browser, FollowsTheFolderAndKeepsThePlacement) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/input/list_switches.h"
 #include "media/input/name_text.h"
 #include "qelfile.h"
 #include "qelutil_switches.h"
@@ -17,37 +18,6 @@ bool isBlank(char c) {
     return qel::util::isBlank(static_cast<unsigned char>(c));
 }
 
-// A word made only of /S, /E and /L switches with their numbers.
-bool isSwitchWord(std::string_view word) {
-    if (word.empty()) return false;
-    size_t at = 0;
-    while (at < word.size()) {
-        if (word[at] != '/' || at + 1 >= word.size()) return false;
-        const char letter = word[at + 1];
-        if (std::strchr("SsEeLl", letter) == nullptr) return false;
-        at += 2;
-        if (at < word.size() && word[at] == '-') at++;
-        const size_t digits = at;
-        while (at < word.size() && word[at] >= '0' && word[at] <= '9') at++;
-        if (at == digits) return false;
-    }
-    return true;
-}
-
-// Where the trailing run of switch words begins (line.size() when none).
-size_t switchTail(std::string_view line) {
-    size_t tail = line.size();
-    size_t end = line.size();
-    for (;;) {
-        while (end > 0 && isBlank(line[end - 1])) end--;
-        size_t begin = end;
-        while (begin > 0 && !isBlank(line[begin - 1])) begin--;
-        if (begin == end || !isSwitchWord(line.substr(begin, end - begin))) return tail;
-        tail = begin;
-        end = begin;
-    }
-}
-
 std::string trimmed(std::string_view text) {
     size_t begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) begin++;
@@ -59,7 +29,7 @@ std::string trimmed(std::string_view text) {
 
 ListLine parseListLine(std::string_view line) {
     ListLine result;
-    const size_t tail = switchTail(line);
+    const size_t tail = listSwitchTail(line);
     std::vector<char> switches(line.begin() + tail, line.end());
     switches.push_back('\0');
     result.start = GetSwitchNum(switches.data(), 'S', 0);
