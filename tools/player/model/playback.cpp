@@ -334,6 +334,10 @@ TickResult Playback::tick() {
         return r;
     }
     const int64_t now = clock_.now();
+    if (!file_ && !open()) {  // open() was not called
+        r.finished = true;
+        return r;
+    }
     if (!file_->started) {
         if (now < file_->readyAt) {
             r.wait = file_->readyAt - now;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/messages.h"
@@ -111,7 +112,8 @@ void PlayerWindow::advance() {
         return;
     }
     updateTitle();
-    timer_.start(int((r.wait + 999) / 1000));
+    // A long wait (opening at a slow simulated speed) is taken in steps.
+    timer_.start(int(std::min<int64_t>((r.wait + 999) / 1000, 1000)));
 }
 
 void PlayerWindow::finish() {
