@@ -45,6 +45,65 @@ uint32_t codeResidue(BitWriter &out, const int8_t residue[64]) {
 
 namespace {
 
+// Counts the bits a walk would write.
+struct BitCounter {
+    uint32_t bits = 0;
+    void put(uint32_t, unsigned n) { bits += n; }
+};
+
+}  // namespace
+
+void residueSteps(const int8_t residue[64], ResidueStepObserver onStep, void *context) {
+    uint8_t m[64];
+    uint8_t magnitude[64];
+    unsigned top = 0;
+    for (int k = 0; k < 64; ++k) {
+        magnitude[k] = static_cast<uint8_t>(std::abs(residue[kCoefficientScan[k]]));
+        m[k] = static_cast<uint8_t>(bitLength(magnitude[k]));
+        if (m[k] > top) top = m[k];
+    }
+    if (top == 0) return;
+    BitCounter out;
+    out.put(top - 1, 3);
+
+    SignificanceList list;
+    for (uint8_t s : {4, 24, 44}) {
+        list.pushBack(
+            {s, kGroupOfTwenty, static_cast<int8_t>(*std::max_element(m + s, m + s + 20))});
+    }
+    list.pushBack({0, kGroupOfFour, static_cast<int8_t>(*std::max_element(m, m + 4))});
+
+    uint8_t significant[64];
+    uint16_t reached[64];  // magnitude a decoder has so far
+    int significantCount = 0;
+    bool stopped = false;
+    const auto step = [&](int k) {
+        const int value = residue[kCoefficientScan[k]] < 0 ? -reached[k] : reached[k];
+        if (!onStep(context, out.bits, kCoefficientScan[k], value)) stopped = true;
+    };
+    for (unsigned j = top; j >= 1 && !stopped; --j) {
+        const unsigned mask = 1u << (j - 1);
+        for (int i = 0; i < significantCount && !stopped; ++i) {
+            out.put(0, 1);
+            const int k = significant[i];
+            if (magnitude[k] & mask) {
+                reached[k] = static_cast<uint16_t>(reached[k] + mask);
+                step(k);
+            }
+        }
+        if (stopped) break;
+        walkSignificance(out, list, m, j, [&](int k) {
+            if (stopped) return;
+            out.put(0, 1);  // the sign
+            reached[k] = static_cast<uint16_t>(mask);
+            significant[significantCount++] = static_cast<uint8_t>(k);
+            step(k);
+        });
+    }
+}
+
+namespace {
+
 // Reads the coding from its own description: the reader learns the group
 // levels only from the flag bits.
 class ResidueReader {

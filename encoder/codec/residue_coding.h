@@ -32,6 +32,25 @@ unsigned readResidue(BitReader &in, int16_t values[64], OnStep &&onStep) {
         static_cast<void *>(&onStep));
 }
 
+// The steps of the coding of residue as a decoder meets them, found without
+// writing or reading the bits: after each step, onStep(bits, position,
+// value) with the length of the coding up to and including that step, the
+// raster position that changed and its value so far. Stops when onStep
+// returns false or the coding ends; nothing when every difference is 0.
+using ResidueStepObserver = bool (*)(void *context, uint32_t bits, int position, int value);
+void residueSteps(const int8_t residue[64], ResidueStepObserver onStep, void *context);
+
+template <class OnStep>
+void residueSteps(const int8_t residue[64], OnStep &&onStep) {
+    using F = std::remove_reference_t<OnStep>;
+    residueSteps(
+        residue,
+        [](void *c, uint32_t bits, int position, int value) -> bool {
+            return (*static_cast<F *>(c))(bits, position, value);
+        },
+        static_cast<void *>(&onStep));
+}
+
 // What a decoder obtains from a residue coding cut right after `steps` steps
 // (the block coder sends steps - 1). Returns the number of steps taken.
 unsigned decodeResidue(BitReader &in, unsigned steps, int16_t values[64]);

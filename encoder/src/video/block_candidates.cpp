@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "codec/bit_reader.h"
-#include "codec/bit_writer.h"
 #include "codec/coefficient_coding.h"
 #include "codec/dct.h"
 #include "codec/quant_tables.h"
@@ -71,17 +69,11 @@ void BlockCandidates::addReferenceCandidates(const uint8_t *src, const uint8_t *
     list.add(kMotion, e_.s[4], blockSad(src, stride, pred, stride), 0);
 }
 
-// The residue coding is read back step by step as a decoder reads it; each
-// step is a candidate costing the bits read so far and the 7-bit step count.
+// Each step of the residue coding, as a decoder meets it, is a candidate
+// costing the bits of the coding up to that step and the 7-bit step count.
 void BlockCandidates::addResidue(const uint8_t *src, const uint8_t *pred, const int8_t diff[64],
                                  CandidateList &list) {
     const ptrdiff_t stride = width_;
-    uint8_t words[1024];
-    codec::BitWriter writer(words, sizeof words);
-    codec::codeResidue(writer, diff);
-    writer.align();
-    codec::BitReader reader(words, writer.bytes());
-
     int32_t pixelError[64];
     int32_t error = 0;
     for (int i = 0; i < 64; ++i) {
@@ -89,15 +81,14 @@ void BlockCandidates::addResidue(const uint8_t *src, const uint8_t *pred, const 
         pixelError[i] = std::abs(src[at] - pred[at]);
         error += pixelError[i];
     }
-    int16_t residue[64];
     int step = 0;
-    codec::readResidue(reader, residue, [&](int position) {
+    codec::residueSteps(diff, [&](uint32_t bits, int position, int value) {
         const ptrdiff_t at = (position / 8) * stride + position % 8;
-        const uint8_t recon = static_cast<uint8_t>(pred[at] + residue[position]);
+        const uint8_t recon = static_cast<uint8_t>(pred[at] + value);
         const int32_t now = std::abs(src[at] - recon);
         error += now - pixelError[position];
         pixelError[position] = now;
-        list.add(kResidue, e_.s[4] + 256 * static_cast<int64_t>(reader.position()) + 1792, error,
+        list.add(kResidue, e_.s[4] + 256 * static_cast<int64_t>(bits) + 1792, error,
                  static_cast<uint32_t>(step));
         return error != 0 && ++step <= kLastResidueStep;
     });
