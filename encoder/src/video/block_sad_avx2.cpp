@@ -34,7 +34,10 @@ int32_t sadDoubled(const uint8_t *area, ptrdiff_t stride, const uint8_t block[64
 }
 
 // Sums of the eight offsets base .. base + 7 (pixels) of one row offset.
-inline __m128i eightOffsets(const __m256i source[8], const uint8_t *base, ptrdiff_t stride) {
+// When after four rows none of them is below `limit` (at most 0xFFFF) the
+// search may abandon them: they come back as 0xFFFF.
+inline __m128i eightOffsets(const __m256i source[8], const uint8_t *base, ptrdiff_t stride,
+                            int32_t limit) {
     __m256i sum = _mm256_setzero_si256();
     for (int r = 0; r < 8; ++r, base += stride) {
         const __m256i ref =
@@ -42,6 +45,12 @@ inline __m128i eightOffsets(const __m256i source[8], const uint8_t *base, ptrdif
         // Lane 0: pixels 0-3 against ref bytes k..k+3; lane 1: pixels 4-7
         // against ref bytes 4+k..7+k.
         sum = _mm256_add_epi16(sum, _mm256_mpsadbw_epu8(ref, source[r], 0x28));
+        if (r == 3) {
+            const __m128i half =
+                _mm_add_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+            if ((_mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF) >= limit)
+                return _mm_set1_epi16(-1);
+        }
     }
     return _mm_add_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
 }
@@ -67,7 +76,7 @@ void searchBlock(const uint8_t *src, const uint8_t *ref, ptrdiff_t stride, const
             const uint8_t *base = row + low + g;
             __m128i eight;
             if (refEnd - base >= 7 * stride + 16) {
-                eight = eightOffsets(source, base, stride);
+                eight = eightOffsets(source, base, stride, std::min(best, 0xFFFF));
             } else {  // the loads would pass the end of the plane
                 for (int k = 0; k < 8 && g + k < count; ++k)
                     sums[g + k] = static_cast<uint16_t>(rows.sadTo(base + k, stride));
