@@ -40,7 +40,12 @@ enum class Operation {
 // until clearFaults.
 void failOperation(Operation operation, uint64_t call = 0);
 
-// Ends every fault of this header and restarts the counts.
+// Handles opened or created from now on get buffers of at most `bytes`
+// bytes (0: as asked), so that a writer's data reaches the disk in many
+// small writes, each of which a test can fail.
+void capBuffers(uint32_t bytes);
+
+// Ends every fault and cap of this header and restarts the counts.
 void clearFaults();
 
 }  // namespace qel::file::testing

@@ -23,7 +23,7 @@ QELFileHandle *newHandle(int32_t bufferSize, const char *name) {
     if (!h) return nullptr;
     std::memset(h, 0, sizeof *h);
     h->osHandle = -1;
-    h->bufferSize = h->bufferFill = absoluteSize(bufferSize);
+    h->bufferSize = h->bufferFill = os::bufferSizeFor(absoluteSize(bufferSize));
     std::memcpy(h->name, name, length + 1);
     h->knownSize = kUnknownSize;
     return h;

@@ -1,6 +1,7 @@
 // Whole-file operations: time stamps, erasing and renaming.
 #include "file_internal.h"
 #include "os_file.h"
+#include "qelfile_replace.h"
 
 using namespace qel::file;
 
@@ -41,6 +42,7 @@ uint32_t outcomeCode(os::Outcome outcome) {
         case os::Outcome::NotFound:
             return 1;
         case os::Outcome::Failed:
+        case os::Outcome::Occupied:
             break;
     }
     return 2;
@@ -73,3 +75,22 @@ QEL_EXPORT uint32_t QEL_CALL QELFileRename(const char *newName, const char *exis
 }
 
 }  // extern "C"
+
+namespace qel::file {
+
+ReplaceResult replaceFile(const char *existingName, const char *newName) {
+    if (!existingName || !newName) return ReplaceResult::Failed;
+    switch (os::replace(existingName, newName)) {
+        case os::Outcome::Done:
+            return ReplaceResult::Done;
+        case os::Outcome::NotFound:
+            return ReplaceResult::NotFound;
+        case os::Outcome::Occupied:
+            return ReplaceResult::Occupied;
+        case os::Outcome::Failed:
+            break;
+    }
+    return ReplaceResult::Failed;
+}
+
+}  // namespace qel::file

@@ -31,6 +31,7 @@ uint32_t allowedByBudget(std::atomic<int64_t> &budget, uint32_t count) {
 
 std::atomic<int64_t> writeBudget{-1};
 std::atomic<int64_t> readBudget{-1};
+std::atomic<uint32_t> largestBuffer{0};  // 0: no cap
 
 // The write call that fails (negative: none), what it keeps, and whether the
 // disk stays full behind it.
@@ -89,8 +90,12 @@ void failOperation(Operation operation, uint64_t call) {
     const int i = static_cast<int>(operation);
     operationFailsFrom[i].store(static_cast<int64_t>(operationCalls[i].load() + call));
 }
+void capBuffers(uint32_t bytes) {
+    largestBuffer.store(bytes);
+}
 void clearFaults() {
     clearWriteFaults();
+    largestBuffer.store(0);
     readBudget.store(-1);
     for (int i = 0; i < kOperations; i++) {
         operationFailsFrom[i].store(-1);
@@ -176,6 +181,11 @@ bool lastWriteTime(int fd, timespec &time) {
     return true;
 }
 
+uint32_t bufferSizeFor(uint32_t requested) {
+    const uint32_t cap = largestBuffer.load();
+    return cap > 0 ? std::min(requested, cap) : requested;
+}
+
 bool setTimes(int fd, const timespec &time) {
     const timespec times[2] = {time, time};  // last access, last write
     return ::futimens(fd, times) == 0;
@@ -208,6 +218,17 @@ Outcome rename(const char *existingName, const char *newName) {
         if (::lstat(existingName, &st) != 0) return Outcome::NotFound;
     }
     return Outcome::Failed;
+}
+
+Outcome replace(const char *existingName, const char *newName) {
+    if (injectedFailure(Operation::Rename)) return Outcome::Failed;
+    if (::rename(existingName, newName) == 0) return Outcome::Done;
+    const int error = errno;
+    struct stat st {};
+    if (error == ENOENT && ::lstat(existingName, &st) != 0) return Outcome::NotFound;
+    const bool refused = error == EISDIR || error == ENOTEMPTY || error == EEXIST ||
+                         error == EBUSY || error == EACCES || error == EPERM;
+    return refused && ::lstat(newName, &st) == 0 ? Outcome::Occupied : Outcome::Failed;
 }
 
 }  // namespace os

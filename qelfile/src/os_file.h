@@ -7,7 +7,8 @@
 
 namespace qel::file::os {
 
-enum class Outcome { Done, NotFound, Failed };
+// Occupied: the target name is taken by something that cannot be replaced.
+enum class Outcome { Done, NotFound, Failed, Occupied };
 
 // Opens an existing file; -1 on failure.
 int openExisting(const char *name, bool forWriting);
@@ -29,8 +30,13 @@ bool commit(int fd);
 bool lastWriteTime(int fd, timespec &time);
 bool setTimes(int fd, const timespec &time);
 
+// The buffer size a new handle gets for the size asked (tests may cap it).
+uint32_t bufferSizeFor(uint32_t requested);
+
 Outcome erase(const char *name);
 // Renames without replacing an existing newName.
 Outcome rename(const char *existingName, const char *newName);
+// Renames, replacing a file under newName in one step.
+Outcome replace(const char *existingName, const char *newName);
 
 }  // namespace qel::file::os

@@ -14,6 +14,7 @@
 #include "mix/mix_texts.h"
 #include "mix/mixed_record.h"
 #include "mix/output_tracks.h"
+#include "qelfile_replace.h"
 #include "session/session_internal.h"
 #include "session/session_texts.h"
 
@@ -192,15 +193,20 @@ private:
                               container::indexEntries(header.framesDeclared));
     }
 
-    // The finished file takes the output's name. The old output goes first
-    // (the file layer's rename never replaces); when it cannot go, the new
-    // file keeps its temporary name.
+    // The finished file takes the output's name in one step, so the old
+    // output (perhaps the input) stays whole until then, and as it was when
+    // the step fails; the new file then keeps its temporary name.
     void moveIntoPlace() {
-        if (QELFileErase(a_.outputName) == 2) {
-            reportError(a_.callback, &status_,
-                        cannotOverwriteText(a_.outputName, tempName_.c_str()).c_str());
-        } else if (QELFileRename(a_.outputName, tempName_.c_str()) != 0) {
-            reportError(a_.callback, &status_, kCannotRenameText);
+        switch (qel::file::replaceFile(tempName_.c_str(), a_.outputName)) {
+            case qel::file::ReplaceResult::Done:
+                return;
+            case qel::file::ReplaceResult::Occupied:
+                reportError(a_.callback, &status_,
+                            cannotOverwriteText(a_.outputName, tempName_.c_str()).c_str());
+                return;
+            default:
+                reportError(a_.callback, &status_, kCannotRenameText);
+                return;
         }
     }
 

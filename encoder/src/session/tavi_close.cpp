@@ -5,6 +5,7 @@
 
 #include "audio/audio_track.h"
 #include "driver/compress_pass.h"
+#include "qelfile_replace.h"
 #include "session/session_internal.h"
 #include "session/session_texts.h"
 #include "video/session_workers.h"
@@ -22,12 +23,20 @@ bool finalFlush(TaviMakeSession &session) {
     return true;
 }
 
+// The new file takes the output's name in one step, so an existing output
+// stays whole until then, and as it was when the step fails.
 void moveIntoPlace(const TaviMakeSession &session) {
-    if (QELFileErase(session.outputName) == 2) {
-        reportError(session.callback, const_cast<TaviMakeSession *>(&session),
-                    cannotOverwriteText(session.outputName, session.tempName).c_str());
-    } else if (QELFileRename(session.outputName, session.tempName) != 0) {
-        reportError(session.callback, const_cast<TaviMakeSession *>(&session), kCannotRenameText);
+    auto *record = const_cast<TaviMakeSession *>(&session);
+    switch (qel::file::replaceFile(session.tempName, session.outputName)) {
+        case qel::file::ReplaceResult::Done:
+            return;
+        case qel::file::ReplaceResult::Occupied:
+            reportError(session.callback, record,
+                        cannotOverwriteText(session.outputName, session.tempName).c_str());
+            return;
+        default:
+            reportError(session.callback, record, kCannotRenameText);
+            return;
     }
 }
 
