@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "qelutil_switches.h"
 
@@ -33,6 +34,15 @@ constexpr Letter kLetters[] = {
     {'A', Kind::Unsigned}, {'E', Kind::Unsigned}, {'M', Kind::Unsigned}, {'T', Kind::Unsigned},
     {'U', Kind::Unsigned}, {'D', Kind::Unsigned}, {'B', Kind::Unsigned}, {'!', Kind::Flag},
     {'#', Kind::Unsigned},
+};
+
+// The switches without a value and the options they turn on.
+constexpr std::pair<char, bool PlayerOptions::*> kFlags[] = {
+    {'S', &PlayerOptions::summary},      {'Q', &PlayerOptions::statistics},
+    {'N', &PlayerOptions::noSkip},       {'J', &PlayerOptions::playUnfocused},
+    {'P', &PlayerOptions::preload},      {'K', &PlayerOptions::singleThreadedReading},
+    {'G', &PlayerOptions::noFillOnOpen}, {'R', &PlayerOptions::blackOutside},
+    {'C', &PlayerOptions::hideCursor},   {'!', &PlayerOptions::quickPlay},
 };
 
 const Letter *findLetter(char c) {
@@ -186,42 +196,17 @@ private:
 
     bool apply(char letter, const std::string &value) {
         PlayerOptions &o = options_;
+        for (const auto &[flagLetter, flag] : kFlags)
+            if (letter == flagLetter) {
+                o.*flag = true;
+                return true;
+            }
         switch (letter) {
             case 'L':
                 o.loops = value.empty() ? 0 : std::max<uint32_t>(number(value), 1);
                 return true;
             case 'F':
                 return applyRate(value);
-            case 'S':
-                o.summary = true;
-                return true;
-            case 'Q':
-                o.statistics = true;
-                return true;
-            case 'N':
-                o.noSkip = true;
-                return true;
-            case 'J':
-                o.playUnfocused = true;
-                return true;
-            case 'P':
-                o.preload = true;
-                return true;
-            case 'K':
-                o.singleThreadedReading = true;
-                return true;
-            case 'G':
-                o.noFillOnOpen = true;
-                return true;
-            case 'R':
-                o.blackOutside = true;
-                return true;
-            case 'C':
-                o.hideCursor = true;
-                return true;
-            case '!':
-                o.quickPlay = true;
-                return true;
             case 'I': {
                 const uint32_t i = number(value);
                 o.alwaysOnTop = i / 100 != 0;

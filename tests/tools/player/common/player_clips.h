@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "clip_writer.h"
 #include "platform/audio_out.h"
 #include "playback.h"
+#include "qelutil_tavidec.h"
+#include "support/scratch_dir.h"
 
 namespace qel::player::testing {
 
@@ -83,6 +86,46 @@ inline const std::string &SoundClip() {
 }
 inline const std::string &ShortClip() {
     return ClipFolder::instance().clip("short.tav", ShortClipSpec());
+}
+
+// Every picture of a file as the decoder gives it.
+inline std::vector<std::vector<uint8_t>> DecodeAll(const std::string &path) {
+    std::vector<std::vector<uint8_t>> pictures;
+    TaviDecoder *decoder = TaviDecOpen(path.c_str(), TAVIDEC_PIXELS, nullptr, 0);
+    EXPECT_NE(decoder, nullptr) << path;
+    if (!decoder) return pictures;
+    TaviDecInfo info{};
+    TaviDecGetInfo(decoder, &info);
+    TaviDecFrame frame{};
+    while (TaviDecNextFrame(decoder, &frame) == 1)
+        pictures.emplace_back(frame.pixels,
+                              frame.pixels + size_t{4} * info.pictureWidth * info.pictureHeight);
+    TaviDecClose(decoder);
+    return pictures;
+}
+
+inline uint32_t Word(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+
+inline void WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A copy of clip under name whose frame has its Y plane overwritten.
+inline std::string WithDamagedPlane(const std::string &clip, uint32_t frame,
+                                    const std::string &name) {
+    std::vector<uint8_t> b = qel::test::readBytes(clip);
+    const uint32_t tracks = Word(b, 40);
+    size_t at = Word(b, 44 + 12 * tracks + 4 * frame) & ~3u;
+    for (uint32_t t = 0; t < tracks; ++t) at += 4 + Word(b, at);  // the sound packets
+    const uint32_t planeEnd = Word(b, at);                        // from the size field on
+    std::fill(b.begin() + ptrdiff_t(at + 4), b.begin() + ptrdiff_t(at + planeEnd), 0xA5);
+    const std::string path = ClipFolder::instance().path(name);
+    WriteBytes(path, b);
+    return path;
 }
 
 // Options as the command line gives them.

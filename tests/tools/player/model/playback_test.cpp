@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <numeric>
-
 #include "model/frame_index.h"
 #include "model/rate_series.h"
 #include "player_clips.h"
@@ -17,6 +13,7 @@
 namespace qel::player {
 namespace {
 
+using testing::DecodeAll;
 using testing::Harness;
 using testing::OptionsOf;
 using testing::Range;
@@ -25,21 +22,6 @@ using testing::SoundClip;
 
 constexpr int64_t kStart = 1000000;  // the harness's clock at open
 constexpr int64_t kSample = 1000000 / 22050 + 1;
-
-std::vector<std::vector<uint8_t>> DecodeAll(const std::string &path) {
-    std::vector<std::vector<uint8_t>> pictures;
-    TaviDecoder *decoder = TaviDecOpen(path.c_str(), TAVIDEC_PIXELS, nullptr, 0);
-    EXPECT_NE(decoder, nullptr);
-    if (!decoder) return pictures;
-    TaviDecInfo info{};
-    TaviDecGetInfo(decoder, &info);
-    TaviDecFrame frame{};
-    while (TaviDecNextFrame(decoder, &frame) == 1)
-        pictures.emplace_back(frame.pixels,
-                              frame.pixels + size_t{4} * info.pictureWidth * info.pictureHeight);
-    TaviDecClose(decoder);
-    return pictures;
-}
 
 analysis::TFrameIndex IndexOf(const std::string &path) {
     analysis::TFrameIndex index;
@@ -365,36 +347,8 @@ TEST(Playback, TheStatisticsTextSaysWherePlaybackStands) {
 
 // ---- Damaged files ----
 
-uint32_t Word(const std::vector<uint8_t> &b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-           uint32_t(b[at + 3]) << 24;
-}
-
-std::vector<uint8_t> Bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const std::string &path, const std::vector<uint8_t> &bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// The sound clip with frame 12's Y plane overwritten.
-std::string DamagedPlane() {
-    const std::string path = testing::ClipFolder::instance().path("damaged.tav");
-    std::vector<uint8_t> b = Bytes(SoundClip());
-    const size_t index = 44 + 12;
-    size_t at = Word(b, index + 4 * 12) & ~3u;
-    at += 4 + Word(b, at);  // the one track's packet
-    const uint32_t ySize = Word(b, at);
-    std::fill(b.begin() + ptrdiff_t(at + 4), b.begin() + ptrdiff_t(at + ySize), 0xA5);
-    Write(path, b);
-    return path;
-}
-
 TEST(Playback, ADamagedFrameEndsPlaybackWithTheDecodersMessage) {
-    const std::string damaged = DamagedPlane();
+    const std::string damaged = testing::WithDamagedPlane(SoundClip(), 12, "damaged.tav");
     char message[512] = "";
     TaviDecoder *decoder = TaviDecOpen(damaged.c_str(), 0, message, sizeof message);
     ASSERT_NE(decoder, nullptr) << message;
@@ -422,7 +376,7 @@ TEST(Playback, ADamagedFrameEndsPlaybackWithTheDecodersMessage) {
 }
 
 TEST(Playback, FilesThatCantBeOpenedAreRefusedWithTheReason) {
-    const std::vector<uint8_t> good = Bytes(SoundClip());
+    const std::vector<uint8_t> good = qel::test::readBytes(SoundClip());
     const struct {
         const char *what;
         std::vector<uint8_t> bytes;
@@ -450,7 +404,7 @@ TEST(Playback, FilesThatCantBeOpenedAreRefusedWithTheReason) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = testing::ClipFolder::instance().path(std::string(c.what) + ".tav");
-        Write(path, c.bytes);
+        testing::WriteBytes(path, c.bytes);
         Harness h(OptionsOf({path}));
         EXPECT_FALSE(h.playback.open());
         EXPECT_TRUE(h.playback.finished());

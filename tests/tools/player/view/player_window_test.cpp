@@ -10,11 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/messages.h"
 #include "player_clips.h"
-#include "qelutil_tavidec.h"
 
 namespace qel::player {
 namespace {
@@ -53,19 +51,6 @@ struct Player {
     std::unique_ptr<PlayerWindow> window;
 };
 
-std::vector<uint8_t> LastPicture(const std::string &path) {
-    std::vector<uint8_t> last;
-    TaviDecoder *decoder = TaviDecOpen(path.c_str(), TAVIDEC_PIXELS, nullptr, 0);
-    TaviDecInfo info{};
-    TaviDecGetInfo(decoder, &info);
-    TaviDecFrame frame{};
-    while (TaviDecNextFrame(decoder, &frame) == 1)
-        last.assign(frame.pixels,
-                    frame.pixels + size_t{4} * info.pictureWidth * info.pictureHeight);
-    TaviDecClose(decoder);
-    return last;
-}
-
 TEST(PlayerWindow, PlaysTheFileAndClosesAtItsEnd) {
     Player p({SoundClip()});
     ASSERT_TRUE(p.opened);
@@ -79,7 +64,7 @@ TEST(PlayerWindow, PlaysTheFileAndClosesAtItsEnd) {
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(p.window->isVisible());
     // The window holds the last picture, pixel for pixel.
-    const std::vector<uint8_t> last = LastPicture(SoundClip());
+    const std::vector<uint8_t> last = testing::DecodeAll(SoundClip()).back();
     const QImage &image = p.window->image();
     ASSERT_EQ(image.size(), QSize(64, 48));
     for (int y = 0; y < 48; ++y)
@@ -190,23 +175,7 @@ TEST(PlayerWindow, PlacementAndStyleFollowTheSwitches) {
 }
 
 TEST(PlayerWindow, ADamagedFileShowsTheDecodersMessageAndCloses) {
-    // Frame 3 of the short clip loses its plane data.
-    const std::string path = testing::ClipFolder::instance().path("damaged-window.tav");
-    std::vector<uint8_t> bytes;
-    {
-        std::ifstream in(ShortClip(), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const auto word = [&](size_t at) {
-        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-               uint32_t(bytes[at + 3]) << 24;
-    };
-    const size_t record = word(44 + 4 * 3) & ~3u;  // no tracks: the index is at 44
-    std::fill(bytes.begin() + ptrdiff_t(record + 4),
-              bytes.begin() + ptrdiff_t(record + word(record)), 0xA5);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-
+    const std::string path = testing::WithDamagedPlane(ShortClip(), 3, "damaged-window.tav");
     platform::ScriptedMessageBoxes boxes;
     Player p({path});
     ASSERT_TRUE(p.opened);
