@@ -161,6 +161,7 @@ private:
             if (!state.errorReported) report("cannot create '" + o_.output + "'");
             return kExitFailed;
         }
+        if (o_.threads != 0) TaviMakeSetThreads(session, o_.threads);
         std::string error;
         const bool fed = feedFrames(session, error);
         const bool encoderFailed = session->errorFlag != 0;

@@ -58,6 +58,7 @@ Switches (a letter and its value, written directly behind it: /d250000):
 Options:
   -q          no progress line and no summary; errors only
   --audio F   take the sound from file F
+  --threads N encode with N threads (1-64) [every core, or TAVI_THREADS]
   --help      this text
 
 A progress line (frame, frames per second, bytes per second so far, time

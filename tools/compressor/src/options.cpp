@@ -2,6 +2,7 @@
 // read in a fixed order with the utility library's switch readers.
 #include "options.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -170,6 +171,16 @@ bool parseCommandLine(int argc, const char *const *argv, Options &options, std::
                 return false;
             }
             o.soundFile = arg == "--audio" ? argv[++i] : arg.substr(8);
+        } else if (arg == "--threads" || arg.rfind("--threads=", 0) == 0) {
+            const std::string value =
+                arg == "--threads" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
+            char *end = nullptr;
+            const unsigned long n = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || value[0] == '-' || *end != '\0' || n < 1 || n > 64) {
+                error = "--threads needs a count from 1 to 64";
+                return false;
+            }
+            o.threads = static_cast<uint32_t>(n);
         } else if (names.size() < 2 && arg.size() > 1 && arg[0] == '-' && arg[1] != '-' &&
                    arg != "-") {
             error = "unknown option '" + arg + "'";

@@ -4,7 +4,8 @@
 //   Tavi "input" "output" /d250000 /m3.0 /l4 /p8 /n8 /g3 ... /@"*hints" /#1234
 // The first two arguments that are not options are always the names, so a
 // '/' inside a path is never read as a switch. Options: -q (quiet),
-// --audio FILE (the sound to use), --help.
+// --audio FILE (the sound to use), --threads N (the encoder's threads),
+// --help.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct Options {
     bool help = false;
     bool quiet = false;
     std::string soundFile;  // --audio
+    uint32_t threads = 0;   // --threads: 0 every core (or TAVI_THREADS)
 
     bool overwrite = false;            // /o
     int64_t dataRate = 250000;         // /d: bytes per second, or percent of the original (<= 200)
