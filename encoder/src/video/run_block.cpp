@@ -39,22 +39,23 @@ int segmentError(const uint8_t sorted[16], int length, int median) {
     return error;
 }
 
-// The segment that starts at `start`, grown as far as the tolerance lets
-// it from where an earlier call left it; its length.
-int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m,
-                const RunKernels &kernels, unsigned &smallestStop) {
+// Grows the segment that starts at `start` as far as the tolerance lets it,
+// from where an earlier call left it, and notes its median, error, the
+// range that stops it and its equal neighbours.
+void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m,
+                 const RunKernels &kernels) {
     const int limit = std::min(16, 64 - start);
-    const int before = m.length[start];
-    int length = before;
+    int length = m.length[start];
     uint8_t *sorted = m.sorted[start];
     if (length == 0) {
         sorted[0] = v[start];
         length = 1;
     }
+    unsigned stop = 256;
     for (; length < limit; ++length) {
         const unsigned range = m.range[length][start];
         if (range > tolerance) {
-            smallestStop = std::min(smallestStop, range);
+            stop = range;
             break;
         }
         const uint8_t x = v[start + length];
@@ -62,14 +63,13 @@ int growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedia
         for (; j > 0 && sorted[j - 1] > x; --j) sorted[j] = sorted[j - 1];
         sorted[j] = x;
     }
-    if (length != before) {
-        const int median = length % 2 == 1 ? sorted[length / 2]
-                                            : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
-        m.length[start] = static_cast<uint8_t>(length);
-        m.median[start] = static_cast<uint8_t>(median);
-        m.error[start] = static_cast<uint16_t>(kernels.segmentError(sorted, length, median));
-    }
-    return length;
+    const int median = length % 2 == 1 ? sorted[length / 2]
+                                        : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
+    m.length[start] = static_cast<uint8_t>(length);
+    m.median[start] = static_cast<uint8_t>(median);
+    m.error[start] = static_cast<uint16_t>(kernels.segmentError(sorted, length, median));
+    m.stopAt[start] = static_cast<uint16_t>(stop);
+    m.inner[start] = ((uint64_t{1} << (length - 1)) - 1) << start;
 }
 
 }  // namespace
@@ -102,14 +102,19 @@ FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedia
     FlatSummary summary{256, 0, 0};
     int previousMedian = -1;
     for (int start = 0; start < 64;) {
-        const int length = growSegment(v, start, tolerance, medians, kernels, summary.stop);
+        // A segment met before keeps its length while the range that
+        // stopped it stays above the tolerance.
+        if (medians.length[start] == 0 || medians.stopAt[start] <= tolerance)
+            growSegment(v, start, tolerance, medians, kernels);
         const uint8_t median = medians.median[start];
+        summary.stop = std::min<unsigned>(summary.stop, medians.stopAt[start]);
         summary.error += medians.error[start];
         // Equal inside the segment, and with the segment before when the
         // medians agree.
-        summary.equalNext |= ((uint64_t{1} << (length - 1)) - 1) << start;
+        summary.equalNext |= medians.inner[start];
         if (median == previousMedian) summary.equalNext |= uint64_t{1} << (start - 1);
         previousMedian = median;
+        const int length = medians.length[start];
         if (out != nullptr) std::memset(out + start, median, static_cast<size_t>(length));
         start += length;
     }

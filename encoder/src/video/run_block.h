@@ -17,7 +17,9 @@ namespace tavi::video {
 struct SegmentMedians {
     uint8_t length[64] = {};  // 0: not met yet
     uint8_t median[64];
-    uint16_t error[64];  // sum of |median - value| over the segment
+    uint16_t error[64];   // sum of |median - value| over the segment
+    uint16_t stopAt[64];  // the range that ends it at its length; 256: none
+    uint64_t inner[64];   // its equal neighbours (bits start .. start + length - 2)
     alignas(16) uint8_t sorted[64][16];
     bool rangesKnown = false;
     alignas(32) uint8_t range[16][64];  // range[n][s]: of v[s .. s + n] (s + n < 64)
