@@ -1,0 +1,189 @@
+// The video coder's inner kernels at each SIMD level the processor has
+// (argument: 0 plain, 1 SSE2, 2 AVX2), the per-block candidate pieces built
+// on them, and the bit bundles of a 640x480 plane.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "codec/bit_writer.h"
+#include "codec/coefficient_coding.h"
+#include "codec/dct.h"
+#include "codec/inverse_dct_kernels.h"
+#include "codec/quant_tables.h"
+#include "codec/quantise_kernels.h"
+#include "codec/simd_level.h"
+#include "video/block_sad.h"
+#include "video/motion_search.h"
+#include "video/plane_bundles.h"
+#include "video/run_candidates.h"
+#include "video/spatial_candidates.h"
+
+namespace {
+
+using namespace tavi;
+using codec::SimdLevel;
+
+SimdLevel levelOf(const benchmark::State &state) {
+    return static_cast<SimdLevel>(state.range(0));
+}
+
+bool available(benchmark::State &state) {
+    if (codec::cpuSimdLevel() >= levelOf(state)) return true;
+    state.SkipWithError("the processor lacks this level");
+    return false;
+}
+
+// A 64x64 picture of smooth texture with edges, and the same moved by
+// (3, 2).
+struct Pictures {
+    std::vector<uint8_t> a, b;
+    Pictures() : a(64 * 64), b(64 * 64) {
+        std::mt19937 rng(1);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                a[y * 64 + x] = static_cast<uint8_t>((x * 3 + y * 5) % 200 + rng() % 40);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                b[y * 64 + x] = a[((y + 2) % 64) * 64 + (x + 3) % 64];
+    }
+};
+
+void BM_Sad8x8(benchmark::State &state) {
+    if (!available(state)) return;
+    const Pictures p;
+    const auto &k = video::sadKernels(levelOf(state));
+    for (auto _ : state) benchmark::DoNotOptimize(k.sad8x8(p.a.data() + 130, 64, p.b.data() + 200, 64));
+}
+BENCHMARK(BM_Sad8x8)->DenseRange(0, 2);
+
+// One block's whole search over +-15 pixels.
+void BM_SearchBlock(benchmark::State &state) {
+    if (!available(state)) return;
+    const Pictures p;
+    const auto &k = video::sadKernels(levelOf(state));
+    int8_t xs[31], ys[31];
+    const int nx = video::motionOffsets(24, 64, 15, xs), ny = video::motionOffsets(24, 64, 15, ys);
+    const size_t at = 24 * 64 + 24;
+    for (auto _ : state) {
+        int x = 0, y = 0;
+        k.searchBlock(p.b.data() + at, p.a.data() + at, 64, p.a.data() + p.a.size(), {xs, nx, ys, ny}, x, y);
+        benchmark::DoNotOptimize(x + y);
+    }
+}
+BENCHMARK(BM_SearchBlock)->DenseRange(0, 2);
+
+struct Quantised {
+    int32_t coefs[64];
+    int16_t q[64];
+    Quantised() {
+        uint8_t block[64];
+        for (int i = 0; i < 64; ++i) block[i] = static_cast<uint8_t>((i * 37) % 256);
+        codec::forwardDCT(block, 8, coefs);
+        codec::quantiseScalar(coefs, codec::quantTables().intraQuant[2], q);
+    }
+};
+
+void BM_InverseTransform(benchmark::State &state) {
+    if (!available(state)) return;
+    const Quantised b;
+    const auto kernel = codec::inverseTransform(levelOf(state));
+    uint8_t pixels[64];
+    for (auto _ : state) {
+        kernel(b.q, codec::quantTables().intraDequant[2], pixels);
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(BM_InverseTransform)->DenseRange(0, 2);
+
+void BM_Quantise(benchmark::State &state) {
+    if (!available(state)) return;
+    const Quantised b;
+    const auto kernel = codec::quantiseKernel(levelOf(state));
+    int16_t out[64];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel(b.coefs, codec::quantTables().intraQuant[5], out));
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_Quantise)->DenseRange(0, 2);
+
+void BM_CoefficientBits(benchmark::State &state) {
+    const Quantised b;
+    for (auto _ : state) benchmark::DoNotOptimize(codec::coefficientBits(b.q));
+}
+BENCHMARK(BM_CoefficientBits);
+
+// The run candidates of one textured 8x8 block: scan choice, every
+// tolerance's flattening, cost and error, and the staircase.
+void BM_RunCandidates(benchmark::State &state) {
+    const Pictures p;
+    uint8_t block[64];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) block[y * 8 + x] = p.a[(8 + y) * 64 + 8 + x];
+    TaviPlaneStats stats{};
+    for (int k = 0; k < 8; ++k) stats.estimate[k] = 300 + 100 * k;
+    const video::Estimates e(stats);
+    const video::ErrorMeasure measure = video::ErrorMeasure::block(p.a.data() + 8 * 64 + 8, 64);
+    video::RunCandidates runs;
+    video::CandidateList list;
+    for (auto _ : state) {
+        list.clear();
+        runs.add(list, block, measure, e);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_RunCandidates);
+
+// Gathering and writing the bundles of a 640x480 plane of mixed blocks.
+void BM_Bundles640x480(benchmark::State &state) {
+    using namespace tavi::video;
+    constexpr uint32_t kWidth = 640, kHeight = 480, kColumns = kWidth / 8, kRows = kHeight / 8;
+    std::vector<uint8_t> scratch(8 << 20), out(1 << 21);
+    std::mt19937 rng(9);
+    std::vector<uint32_t> values(4096);
+    for (uint32_t &v : values) v = rng();
+    for (auto _ : state) {
+        ScratchPool pool(scratch.data(), scratch.size());
+        PlaneBundles b;
+        if (!b.init(pool, kWidth, kHeight)) state.SkipWithError("no room");
+        size_t n = 0;
+        const auto next = [&] { return values[n++ % values.size()]; };
+        for (uint32_t row = 0; row < kRows; ++row) {
+            for (uint32_t col = 0; col < kColumns; ++col) {
+                const unsigned type = next() % 4;  // fill, pattern, run, motion
+                b.bundle[kBlockTypes].putType(type == 0 ? 6 : type == 1 ? 8 : type == 2 ? 3 : 2);
+                if (type == 0) {
+                    b.bundle[kColors].putColor(next() & 255);
+                } else if (type == 1) {
+                    b.bundle[kColors].putColor(next() & 255);
+                    b.bundle[kColors].putColor(next() & 255);
+                    for (int i = 0; i < 8; ++i) b.bundle[kPatterns].putPattern(next() & 255);
+                } else if (type == 2) {
+                    for (int i = 0; i < 6; ++i) {
+                        b.bundle[kRuns].putRun(next() % 16);
+                        b.bundle[kColors].putColor(next() & 255);
+                    }
+                } else {
+                    b.bundle[kXOffsets].putOffset(static_cast<int>(next() % 31) - 15);
+                    b.bundle[kYOffsets].putOffset(static_cast<int>(next() % 31) - 15);
+                }
+                b.bundle[kDCIntra].putDC(static_cast<int>(next() % 2048));
+            }
+            for (Bundle &bundle : b.bundle) bundle.endRow();
+        }
+        codec::BitWriter writer(out.data(), out.size());
+        for (Bundle &bundle : b.bundle) bundle.writeTree(writer);
+        for (uint32_t row = 0; row < kRows; ++row)
+            for (Bundle &bundle : b.bundle) bundle.writeChunkIfNeeded(writer);
+        writer.align();
+        benchmark::DoNotOptimize(writer.bytes());
+    }
+    state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(kColumns * kRows),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Bundles640x480)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
