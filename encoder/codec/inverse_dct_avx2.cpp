@@ -63,16 +63,19 @@ struct Lanes {
 
     static void transpose(Lanes m[8]) {
         __m256i t[8], u[8];
+#pragma GCC unroll 4
         for (int i = 0; i < 8; i += 2) {
             t[i] = _mm256_unpacklo_epi32(m[i].v, m[i + 1].v);
             t[i + 1] = _mm256_unpackhi_epi32(m[i].v, m[i + 1].v);
         }
+#pragma GCC unroll 2
         for (int i = 0; i < 8; i += 4) {
             u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
             u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
             u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
             u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
         }
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             m[i].v = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
             m[i + 4].v = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);

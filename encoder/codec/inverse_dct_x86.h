@@ -42,9 +42,10 @@ template <class V>
 // Dequantises and transforms; false (nothing written) when a dequantised
 // coefficient leaves the bound.
 template <class V>
-inline bool inverseLanes(const int16_t coefs[64], const int32_t dequant[64], uint8_t pixels[64]) {
+[[gnu::always_inline]] inline bool inverseLanes(const int16_t coefs[64], const int32_t dequant[64], uint8_t pixels[64]) {
     V d[8];
     V outside = V::zero();
+#pragma GCC unroll 8
     for (int v = 0; v < 8; ++v) {
         d[v] = V::dequantiseRow(coefs + 8 * v, dequant + 8 * v);
         outside = outside | V::outsideBound(d[v]);
@@ -54,8 +55,10 @@ inline bool inverseLanes(const int16_t coefs[64], const int32_t dequant[64], uin
     inverseButterfly(d, columns);  // lanes are the columns u; columns[v] is row v
     V::transpose(columns);         // columns[u]: lanes are the rows v
     inverseButterfly(columns, rows);
+#pragma GCC unroll 8
     for (int u = 0; u < 8; ++u) rows[u] = (rows[u] + V::splat(127)).shiftRight8();
     V::transpose(rows);  // rows[v]: lanes are the columns u
+#pragma GCC unroll 8
     for (int v = 0; v < 8; ++v) rows[v].storeLowBytes(pixels + 8 * v);
     return true;
 }
