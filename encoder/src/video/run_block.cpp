@@ -33,17 +33,10 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
     }
 }
 
-int segmentError(const uint8_t sorted[16], int length, int median) {
-    int error = 0;
-    for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
-    return error;
-}
-
 // Grows the segment that starts at `start` as far as the tolerance lets it,
-// from where an earlier call left it, and notes its median, error, the
-// range that stops it and its equal neighbours.
-void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m,
-                 const RunKernels &kernels) {
+// from where an earlier call left it, keeping its values sorted by
+// insertion.
+void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
     const int limit = std::min(16, 64 - start);
     int length = m.length[start];
     uint8_t *sorted = m.sorted[start];
@@ -65,16 +58,14 @@ void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedi
     }
     const int median = length % 2 == 1 ? sorted[length / 2]
                                         : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
-    m.length[start] = static_cast<uint8_t>(length);
-    m.median[start] = static_cast<uint8_t>(median);
-    m.error[start] = static_cast<uint16_t>(kernels.segmentError(sorted, length, median));
-    m.stopAt[start] = static_cast<uint16_t>(stop);
-    m.inner[start] = ((uint64_t{1} << (length - 1)) - 1) << start;
+    int error = 0;
+    for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
+    noteSegment(m, start, length, median, error, stop);
 }
 
 }  // namespace
 
-const RunKernels kScalarRunKernels = {segmentRanges, segmentError};
+const RunKernels kScalarRunKernels = {segmentRanges, growSegment};
 
 const RunKernels &runKernels(codec::SimdLevel level) {
 #if defined(__x86_64__) || defined(__i386__)
@@ -105,7 +96,7 @@ FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedia
         // A segment met before keeps its length while the range that
         // stopped it stays above the tolerance.
         if (medians.length[start] == 0 || medians.stopAt[start] <= tolerance)
-            growSegment(v, start, tolerance, medians, kernels);
+            kernels.growSegment(v, start, tolerance, medians);
         const uint8_t median = medians.median[start];
         summary.stop = std::min<unsigned>(summary.stop, medians.stopAt[start]);
         summary.error += medians.error[start];

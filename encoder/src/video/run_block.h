@@ -56,9 +56,21 @@ struct RunKernels {
     // range[n][s] = maximum - minimum of v[s .. s + n] for every s + n < 64
     // (the other entries are left undefined).
     void (*segmentRanges)(const uint8_t v[64], uint8_t range[16][64]);
-    // Sum of |median - sorted[i]| for i < length (1..16).
-    int (*segmentError)(const uint8_t sorted[16], int length, int median);
+    // Grows the segment at `start` of m (whose ranges are known) as far as
+    // the tolerance lets it, from where an earlier call left it, and sets
+    // its length, median, error, stopAt and inner entries.
+    void (*growSegment)(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m);
 };
+// What a grown segment notes in m.
+inline void noteSegment(SegmentMedians &m, int start, int length, int median, int error,
+                        unsigned stop) {
+    m.length[start] = static_cast<uint8_t>(length);
+    m.median[start] = static_cast<uint8_t>(median);
+    m.error[start] = static_cast<uint16_t>(error);
+    m.stopAt[start] = static_cast<uint16_t>(stop);
+    m.inner[start] = ((uint64_t{1} << (length - 1)) - 1) << start;
+}
+
 const RunKernels &runKernels(codec::SimdLevel level);
 const RunKernels &runKernels();
 extern const RunKernels kScalarRunKernels;

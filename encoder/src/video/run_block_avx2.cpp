@@ -1,5 +1,5 @@
 // AVX2 kernel of the flattening (run_block.h): the ranges of 32 starts at
-// once; the segment error is the SSE2 one.
+// once; segments grow as in the SSE2 kernel.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
@@ -8,7 +8,7 @@
 #include "video/run_block.h"
 
 namespace tavi::video {
-int segmentErrorSse2(const uint8_t sorted[16], int length, int median);
+void growSegmentSse2(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m);
 }
 
 // Library headers first: only the code below is compiled for AVX2.
@@ -43,7 +43,7 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
 
 namespace tavi::video {
 
-const RunKernels kAvx2RunKernels = {segmentRanges, segmentErrorSse2};
+const RunKernels kAvx2RunKernels = {segmentRanges, growSegmentSse2};
 
 }  // namespace tavi::video
 #endif

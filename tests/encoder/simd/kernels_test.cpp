@@ -182,24 +182,42 @@ TEST(RunScanChoice, Avx2EqualsPlain) {
     }
 }
 
+// The segments of every flattening of a sequence, tolerance after rising
+// tolerance, as one kernel set finds them.
+std::vector<int> flattenings(const tavi::video::RunKernels &k, const uint8_t v[64]) {
+    tavi::video::SegmentMedians m;
+    k.segmentRanges(v, m.range);
+    std::vector<int> seen;
+    unsigned tolerance = 0;
+    for (;;) {
+        unsigned stop = 256;
+        for (int start = 0; start < 64;) {
+            if (m.length[start] == 0 || m.stopAt[start] <= tolerance)
+                k.growSegment(v, start, tolerance, m);
+            seen.insert(seen.end(), {start, m.length[start], m.median[start], m.error[start],
+                                     m.stopAt[start]});
+            stop = std::min<unsigned>(stop, m.stopAt[start]);
+            start += m.length[start];
+        }
+        if (stop >= 256) return seen;
+        tolerance = stop;
+    }
+}
+
 TEST_P(Kernels, RunFlatteningKernelsEqualPlain) {
     const auto &plain = tavi::video::kScalarRunKernels;
     const auto &simd = tavi::video::runKernels(GetParam());
     for (int trial = 0; trial < 3000; ++trial) {
         uint8_t v[64];
-        for (uint8_t &x : v) x = static_cast<uint8_t>(trial % 4 == 0 ? (rng() % 2) * 255 : rng() % (1 + trial % 256));
+        for (uint8_t &x : v)
+            x = static_cast<uint8_t>(trial % 4 == 0 ? (rng() % 2) * 255 : rng() % (1 + trial % 256));
         alignas(32) uint8_t expected[16][64], actual[16][64];
         plain.segmentRanges(v, expected);
         simd.segmentRanges(v, actual);
         for (int n = 0; n < 16; ++n)
             for (int s = 0; s + n < 64; ++s)
                 ASSERT_EQ(expected[n][s], actual[n][s]) << "trial " << trial << " n " << n << " s " << s;
-        uint8_t sorted[16];
-        std::copy(v, v + 16, sorted);
-        std::sort(sorted, sorted + 16);
-        const int length = 1 + trial % 16;
-        const int median = sorted[rng() % length];
-        ASSERT_EQ(plain.segmentError(sorted, length, median), simd.segmentError(sorted, length, median));
+        ASSERT_EQ(flattenings(plain, v), flattenings(simd, v)) << "trial " << trial;
     }
 }
 
