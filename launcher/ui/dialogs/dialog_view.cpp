@@ -1,6 +1,7 @@
 #include "dialog_view.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -52,6 +53,20 @@ bool Stretches(const ControlSpec &spec) {
     }
 }
 
+// Lists and text boxes take the height a dialog has to spare, and so do the
+// boxes and rows that hold them.
+bool Grows(const ControlSpec &spec) {
+    if (spec.kind == ControlKind::ListBox || spec.kind == ControlKind::TextBox) return true;
+    for (const auto &row : spec.rows)
+        for (const ControlSpec &cell : row)
+            if (Grows(cell)) return true;
+    return false;
+}
+
+bool RowGrows(const std::vector<ControlSpec> &row) {
+    return std::any_of(row.begin(), row.end(), Grows);
+}
+
 // The widget a caption's mnemonic focuses: the control itself, or the
 // first one inside a box.
 QWidget *FocusTarget(QWidget *widget) {
@@ -72,12 +87,14 @@ DialogView::DialogView(dialogs::DialogModel &model, QWidget *parent)
     auto *root = new QHBoxLayout(this);
     auto *boxes = new QVBoxLayout;
     root->addLayout(boxes, 1);
+    bool grows = false;
     for (const auto &row : layout.rows) {
         auto *line = new QHBoxLayout;
         for (const ControlSpec &spec : row) line->addWidget(build(spec), Stretches(spec) ? 1 : 0);
-        boxes->addLayout(line);
+        boxes->addLayout(line, RowGrows(row) ? 1 : 0);
+        grows = grows || RowGrows(row);
     }
-    boxes->addStretch();
+    if (!grows) boxes->addStretch();
 
     auto *side = new QVBoxLayout;
     root->addLayout(side);
@@ -197,9 +214,13 @@ void DialogView::buildRows(QGridLayout *grid,
                            const std::vector<std::vector<ControlSpec>> &rows) {
     int columns = 1;
     for (const auto &row : rows) columns = std::max(columns, int(row.size()));
-    bool stretched = false;
+    bool stretched = false, grows = false;
     for (int r = 0; r < int(rows.size()); ++r) {
         const auto &row = rows[size_t(r)];
+        if (RowGrows(row)) {
+            grid->setRowStretch(r, 1);
+            grows = true;
+        }
         QLabel *caption = nullptr;
         for (int c = 0; c < int(row.size()); ++c) {
             const ControlSpec &spec = row[size_t(c)];
@@ -217,6 +238,8 @@ void DialogView::buildRows(QGridLayout *grid,
         }
     }
     if (!stretched) grid->setColumnStretch(columns - 1, 1);
+    // Otherwise rows keep to the top of a box that is taller than they need.
+    if (!grows) grid->setRowStretch(int(rows.size()), 1);
 }
 
 void DialogView::connectControl(const ControlSpec &spec, QWidget *widget) {

@@ -22,7 +22,8 @@ bool QtDialogRunner::Run(dialogs::DialogModel &dialog) {
     open_.push_back(&view);
     if (shown_)
         QTimer::singleShot(0, &view, [this, &view] {
-            if (shown_) shown_(view);
+            // A copy: the hook may replace itself.
+            if (const auto hook = shown_) hook(view);
         });
     const int result = view.exec();
     open_.pop_back();
