@@ -131,7 +131,7 @@ bool Playback::openFile(int64_t now) {
         f->soundText = "none (/t0)";
     } else if (options_.soundTrack > info.trackCount) {
         f->soundText = "none: the file has " + std::to_string(info.trackCount) + " sound tracks";
-        if (info.trackCount != 0 || options_.soundTrack != 1)
+        if ((info.trackCount != 0 || options_.soundTrack != 1) && loop_ == 0)
             notes_.push_back(f->name + " has " + std::to_string(info.trackCount) +
                              " sound tracks, so track " + std::to_string(options_.soundTrack) +
                              " can't play; it plays without sound");
@@ -166,7 +166,7 @@ void Playback::beginFile(int64_t now) {
         } else {
             f.sound = false;
             f.soundText = "none: " + why;
-            notes_.push_back(f.name + ": " + why + "; it plays without sound");
+            if (loop_ == 0) notes_.push_back(f.name + ": " + why + "; it plays without sound");
         }
     }
     f.drive->start(now);

@@ -70,7 +70,7 @@ public:
     bool paused() const { return userPaused_ || focusPaused_; }
     // The decoder's message (with the file's name) that ended playback.
     const std::string &error() const { return error_; }
-    // Things worth telling that did not stop playback.
+    // Things worth telling that did not stop playback (from the first round).
     const std::vector<std::string> &notes() const { return notes_; }
     const Picture &picture() const { return picture_; }
     const PlayerOptions &options() const { return options_; }
