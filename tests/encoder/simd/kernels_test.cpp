@@ -23,6 +23,14 @@ namespace {
 
 using tavi::codec::SimdLevel;
 
+// One row of the intra or the inter tables (an if rather than a conditional
+// over the two arrays, which g++ -O1 with sanitizers reads as uninitialised).
+const int32_t *tableRow(const tavi::codec::QuantTable &intra, const tavi::codec::QuantTable &inter,
+                        bool useIntra, int level) {
+    if (useIntra) return intra[level];
+    return inter[level];
+}
+
 std::vector<SimdLevel> levels() {
     std::vector<SimdLevel> found;
     for (SimdLevel l : {SimdLevel::kSse2, SimdLevel::kAvx2})
@@ -59,7 +67,7 @@ TEST_P(Kernels, InverseTransformEqualsPlain) {
             else
                 tavi::codec::forwardDCT(diff, 8, transformed);
             tavi::codec::quantiseScalar(transformed,
-                                        (kind == 0 ? tables.intraQuant : tables.interQuant)[trial % 16],
+                                        tableRow(tables.intraQuant, tables.interQuant, kind == 0, trial % 16),
                                         coefs);
         } else if (kind == 2) {
             for (int n = 0; n < 4; ++n) coefs[rng() % 64] = randomCoefficient(300);
@@ -67,7 +75,7 @@ TEST_P(Kernels, InverseTransformEqualsPlain) {
             for (int16_t &c : coefs) c = randomCoefficient(32767);
         }
         const int32_t *dequant =
-            (trial % 2 == 0 ? tables.intraDequant : tables.interDequant)[(trial / 4) % 16];
+            tableRow(tables.intraDequant, tables.interDequant, trial % 2 == 0, (trial / 4) % 16);
         uint8_t expected[64], actual[64];
         tavi::codec::inverseTransformScalar(coefs, dequant, expected);
         simd(coefs, dequant, actual);
@@ -83,7 +91,7 @@ TEST_P(Kernels, QuantiseEqualsPlain) {
         const int range = trial % 3 == 0 ? 2000 : trial % 3 == 1 ? 4200000 : 2147483647;
         for (int32_t &c : coefs) c = std::uniform_int_distribution<int32_t>(-range, range)(rng);
         if (trial % 5 == 0) std::fill(coefs + 1, coefs + 64, 0);  // DC only
-        const int32_t *table = (trial % 2 ? tables.intraQuant : tables.interQuant)[trial % 16];
+        const int32_t *table = tableRow(tables.intraQuant, tables.interQuant, trial % 2 != 0, trial % 16);
         int16_t expected[64], actual[64];
         const bool expectedAc = tavi::codec::quantiseScalar(coefs, table, expected);
         const bool actualAc = simd(coefs, table, actual);
