@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/frame_index.h"
 #include "model/rate_series.h"
 #include "player_clips.h"
@@ -242,62 +245,116 @@ TEST(Playback, DisabledKeysDoNothing) {
     EXPECT_FALSE(h.playback.cancelled());
 }
 
-// The waits the data-rate analysis predicts for a drive of speed bytes per
-// second that starts at the first record when playback starts: frame f can
-// show once the records up to its own have been read, and every wait moves
-// the later frames' times back by its length.
-struct Prediction {
-    std::vector<uint32_t> frames;
-    double seconds = 0;
+// A drive slower than the file's peak rate, without read-ahead (/e0) and
+// without filling at open (/g): the next record is read while the frame
+// before it shows. The analysis program's chart of bytes per second per
+// frame then tells the waits: a frame whose value stands above the drive's
+// line takes longer to read than a frame lasts, and playback waits the
+// difference; the first frame is waited for whole, as nothing shows while it
+// is read. The drive's speed lies between two of the chart's values, at
+// least 1% from each, so that a sample of sound clock cannot tip a frame.
+struct ChartPrediction {
+    double speed = 0;              // bytes per second
+    std::vector<uint32_t> frames;  // that wait
+    std::vector<double> waits;     // their waits, microseconds
 };
 
-Prediction PredictStalls(const analysis::TFrameIndex &index, double speed) {
-    Prediction p;
-    double read = 0;
-    for (int32_t f = 0; f < index.FrameCount; ++f) {
-        read += index.SizeOf(f);
-        const double arrives = read / speed;
-        const double due = f * index.FrameTime / 100000.0 + p.seconds;
-        if (arrives > due) {
-            p.frames.push_back(uint32_t(f));
-            p.seconds += arrives - due;
+ChartPrediction PredictFromChart(const analysis::TFrameIndex &index) {
+    const analysis::RateSeries chart = analysis::ComputeRateSeries(index, true);
+    std::vector<double> values;
+    for (const analysis::ChartPoint &p : chart.PerFrame) values.push_back(p.y);
+    std::sort(values.begin(), values.end());
+    ChartPrediction p;
+    // The widest gap among the upper half of the values sets the line.
+    double widest = 0;
+    for (size_t i = values.size() / 2; i + 4 < values.size(); ++i)
+        if (values[i + 1] / values[i] > widest) {
+            widest = values[i + 1] / values[i];
+            p.speed = std::floor((values[i] + values[i + 1]) / 2);
+        }
+    EXPECT_GT(widest, 1.02) << "no gap between the chart's values to put the line in";
+    const double duration = index.FrameTime * 10.0;  // microseconds
+    for (const analysis::ChartPoint &point : chart.PerFrame) {
+        const uint32_t frame = uint32_t(point.x) - 1;
+        const double reading = point.y / p.speed * duration;
+        if (frame == 0 || point.y > p.speed) {
+            p.frames.push_back(frame);
+            p.waits.push_back(frame == 0 ? reading : reading - duration);
         }
     }
+    EXPECT_LT(p.speed, chart.PeakValue);
     return p;
 }
 
 class SlowDrive : public ::testing::TestWithParam<bool> {};
 
-TEST_P(SlowDrive, PlaybackWaitsWhereTheAnalysisPredicts) {
-    const analysis::TFrameIndex index = IndexOf(SoundClip());
-    const analysis::RateSeries rates = analysis::ComputeRateSeries(index, true);
-    const uint64_t average = TotalBytes(index) * 25 / 40;
-    const uint64_t speed = average * 3 / 4;  // below the average, far below the peak
-    ASSERT_LT(double(speed), rates.PeakValue);
-    const Prediction predicted = PredictStalls(index, double(speed));
-    ASSERT_GT(predicted.frames.size(), 3u);
+TEST_P(SlowDrive, PlaybackWaitsWhereTheAnalysisChartPredicts) {
+    const bool sound = GetParam();
+    const ChartPrediction predicted = PredictFromChart(IndexOf(SoundClip()));
+    ASSERT_GE(predicted.frames.size(), 4u);
+    ASSERT_LT(predicted.frames.size(), 30u);
+    ::testing::Test::RecordProperty("drive_bytes_per_second", std::to_string(predicted.speed));
 
-    Harness h(OptionsOf({SoundClip(), "/g", "/e100000000", "/m" + std::to_string(speed)}),
-              GetParam());
+    Harness h(
+        OptionsOf({SoundClip(), "/g", "/e0", "/m" + std::to_string(uint64_t(predicted.speed))}),
+        sound);
     ASSERT_TRUE(h.playback.open());
     h.run();
+    EXPECT_EQ(h.playback.error(), "");
     EXPECT_EQ(h.framesOf(FrameEvent::Stalled), predicted.frames);
     EXPECT_EQ(h.framesOf(FrameEvent::Shown), Range(0, 40));  // waiting never skips
-    const PlayStatistics &s = h.playback.statistics();
-    EXPECT_EQ(s.stalls, predicted.frames.size());
-    EXPECT_NEAR(double(s.stallMicros), predicted.seconds * 1e6,
-                double(kSample) * double(predicted.frames.size()) + 1.0);
-    // Opening read the header and index first: 44 + 12 + 4 * 41 bytes.
-    const FrameEvent first = h.of(FrameEvent::Stalled)[0];
-    EXPECT_NEAR(double(first.clock), double(kStart) + 220e6 / double(speed), 1.0);
-    // The file ends later by the waits.
-    EXPECT_NEAR(double(h.of(FrameEvent::FileEnded)[0].clock),
-                double(kStart) + 220e6 / double(speed) + 1.6e6 + predicted.seconds * 1e6,
-                double(kSample) * double(predicted.frames.size() + 1) + 1.0);
+    const std::vector<FrameEvent> stalls = h.of(FrameEvent::Stalled);
+    double total = 0;
+    for (size_t i = 0; i < stalls.size() && i < predicted.waits.size(); ++i) {
+        EXPECT_NEAR(double(stalls[i].wait), predicted.waits[i], sound ? kSample + 1.0 : 1.0)
+            << "frame " << stalls[i].frame;
+        total += predicted.waits[i];
+    }
+    EXPECT_EQ(h.playback.statistics().stalls, predicted.frames.size());
+    // Opening read the header and index first (44 + 12 + 4 * 41 bytes); the
+    // file ends later by the waits.
+    const double opening = 220e6 / predicted.speed;
+    EXPECT_NEAR(double(stalls[0].clock), kStart + opening, 1.0);
+    EXPECT_NEAR(double(h.of(FrameEvent::FileEnded)[0].clock), kStart + opening + 1.6e6 + total,
+                double(kSample) * double(stalls.size() + 1) + 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, SlowDrive, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "WithSound" : "Silent"; });
+
+// With a read-ahead as large as the file, the drive reads on while frames
+// show, so small frames pay for large ones: a wait comes only where the bytes
+// of every frame up to one outrun the drive, and each wait moves the later
+// frames' times back by its length.
+TEST(Playback, ReadAheadLetsSmallFramesCarryLargeOnes) {
+    const analysis::TFrameIndex index = IndexOf(SoundClip());
+    const analysis::RateSeries sizes = analysis::ComputeRateSeries(index, false);
+    const double speed = double(TotalBytes(index) * 25 / 40 * 3 / 4);  // below the average
+    std::vector<uint32_t> frames;
+    double read = 0, waited = 0;
+    for (const analysis::ChartPoint &p : sizes.PerFrame) {
+        read += p.y;
+        const double due = (p.x - 1) * index.FrameTime / 100000.0 + waited;
+        if (read / speed > due) {
+            frames.push_back(uint32_t(p.x) - 1);
+            waited += read / speed - due;
+        }
+    }
+    ASSERT_GT(frames.size(), 3u);
+    Harness h(
+        OptionsOf({SoundClip(), "/g", "/e100000000", "/m" + std::to_string(uint64_t(speed))}));
+    ASSERT_TRUE(h.playback.open());
+    h.run();
+    EXPECT_EQ(h.framesOf(FrameEvent::Stalled), frames);
+    EXPECT_EQ(h.framesOf(FrameEvent::Shown), Range(0, 40));
+    EXPECT_NEAR(double(h.playback.statistics().stallMicros), waited * 1e6,
+                double(kSample) * double(frames.size()) + 1.0);
+    // Without the read-ahead the same drive waits for more frames.
+    Harness bare(OptionsOf({SoundClip(), "/g", "/e0", "/m" + std::to_string(uint64_t(speed))}));
+    ASSERT_TRUE(bare.playback.open());
+    bare.run();
+    EXPECT_GT(bare.of(FrameEvent::Stalled).size(), frames.size());
+}
 
 TEST(Playback, PreloadingReadsTheWholeFileBeforePlaying) {
     const uint64_t size = std::filesystem::file_size(SoundClip());
