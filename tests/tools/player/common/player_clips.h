@@ -128,6 +128,57 @@ inline std::string WithDamagedPlane(const std::string &clip, uint32_t frame,
     return path;
 }
 
+inline void PutWord(std::vector<uint8_t> &b, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+// A damaged copy of a clip: what the decoder says about it, and how many
+// frames play before it does (-1: the file is refused when opened).
+struct DamagedFile {
+    std::string what;
+    std::string path;
+    std::string message;
+    int framesBefore;
+};
+
+// Copies of clip (at least six frames) with the damages a file meets on the
+// way: cut short or empty, another file's start or version, a broken frame
+// index, the picture
+// data of frame 3 overwritten.
+inline std::vector<DamagedFile> DamagedCopies(const std::string &clip, const std::string &tag) {
+    const std::vector<uint8_t> good = qel::test::readBytes(clip);
+    const size_t index = 44 + 12 * size_t(Word(good, 40));
+    const uint32_t frames = Word(good, 8);
+    const auto entry = [&](uint32_t f) { return index + 4 * size_t(f); };
+    const auto copy = [&](const std::string &what, std::vector<uint8_t> b) {
+        const std::string path = ClipFolder::instance().path(tag + "-" + what + ".tav");
+        WriteBytes(path, b);
+        return path;
+    };
+    std::vector<DamagedFile> files;
+    const auto add = [&](const std::string &what, const std::string &message, int before,
+                         const std::function<void(std::vector<uint8_t> &)> &damage) {
+        std::vector<uint8_t> b = good;
+        damage(b);
+        files.push_back({what, copy(what, b), message, before});
+    };
+    add("truncated", "truncated", -1, [](auto &b) { b.resize(b.size() / 2); });
+    add("empty", "shorter than a Tavi header", -1, [](auto &b) { b.clear(); });
+    add("magic", "not a Tavi file", -1, [](auto &b) { b[0] = 'X'; });
+    add("version", "unknown Tavi version", -1, [](auto &b) { b[3] = 'x'; });
+    add("index-alignment", "frame index entry 3: offset", -1,
+        [&](auto &b) { PutWord(b, entry(3), Word(b, entry(3)) | 2); });
+    add("index-order", "frame index entry", -1, [&](auto &b) {
+        const uint32_t third = Word(b, entry(3));
+        PutWord(b, entry(3), Word(b, entry(4)));
+        PutWord(b, entry(4), third);
+    });
+    add("index-past-end", "past the", -1,
+        [&](auto &b) { PutWord(b, entry(frames), Word(b, entry(frames)) + 4096); });
+    files.push_back({"plane", WithDamagedPlane(clip, 3, tag + "-plane.tav"), "frame 3", 3});
+    return files;
+}
+
 // Options as the command line gives them.
 inline PlayerOptions OptionsOf(const std::vector<std::string> &args) {
     const ParsedArguments parsed = ParsePlayerArguments(args, nullptr);

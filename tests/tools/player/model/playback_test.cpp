@@ -432,41 +432,17 @@ TEST(Playback, ADamagedFrameEndsPlaybackWithTheDecodersMessage) {
     }
 }
 
-TEST(Playback, FilesThatCantBeOpenedAreRefusedWithTheReason) {
-    const std::vector<uint8_t> good = qel::test::readBytes(SoundClip());
-    const struct {
-        const char *what;
-        std::vector<uint8_t> bytes;
-        const char *message;
-    } cases[] = {
-        {"text", {'h', 'e', 'l', 'l', 'o'}, "shorter than a Tavi header"},
-        {"version",
-         [&] {
-             auto b = good;
-             b[3] = 'x';
-             return b;
-         }(),
-         "unknown Tavi version"},
-        {"magic",
-         [&] {
-             auto b = good;
-             b[0] = 'X';
-             return b;
-         }(),
-         "not a Tavi file"},
-        {"cut", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)),
-         "truncated"},
-        {"empty", {}, ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = testing::ClipFolder::instance().path(std::string(c.what) + ".tav");
-        testing::WriteBytes(path, c.bytes);
-        Harness h(OptionsOf({path}));
-        EXPECT_FALSE(h.playback.open());
+TEST(Playback, DamagedFilesEndPlaybackWithTheReason) {
+    for (const testing::DamagedFile &d : testing::DamagedCopies(SoundClip(), "model")) {
+        SCOPED_TRACE(d.what);
+        Harness h(OptionsOf({d.path}));
+        EXPECT_EQ(h.playback.open(), d.framesBefore >= 0);
+        h.run();
         EXPECT_TRUE(h.playback.finished());
-        EXPECT_NE(h.playback.error().find(c.message), std::string::npos) << h.playback.error();
-        EXPECT_EQ(h.playback.error().rfind(path, 0), 0u) << h.playback.error();
+        EXPECT_FALSE(h.playback.cancelled());
+        EXPECT_EQ(h.playback.error().rfind(d.path + ": ", 0), 0u) << h.playback.error();
+        EXPECT_NE(h.playback.error().find(d.message), std::string::npos) << h.playback.error();
+        EXPECT_EQ(h.framesOf(FrameEvent::Shown), Range(0, uint32_t(std::max(d.framesBefore, 0))));
         EXPECT_TRUE(h.playback.tick().finished);
     }
     Harness missing(OptionsOf({"/nowhere/none.tav"}));

@@ -3,8 +3,6 @@
 // its summary.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "player_clips.h"
 #include "support/program_run.h"
 
@@ -29,16 +27,17 @@ TEST(TaviPlayProgram, RefusedSwitchesAndDamagedFilesEndWithTheReason) {
     EXPECT_NE(refused.output.find("/a9: the scaling mode is 0 to 7"), std::string::npos)
         << refused.output;
 
-    const std::string damaged = testing::ClipFolder::instance().path("cut.tav");
-    {
-        std::ifstream in(testing::ShortClip(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() - 8);
+    // One file of each kind of damage: the reason on the terminal, status 1.
+    for (const testing::DamagedFile &d : testing::DamagedCopies(testing::ShortClip(), "program")) {
+        if (d.what != "truncated" && d.what != "magic" && d.what != "index-order" &&
+            d.what != "plane")
+            continue;
+        SCOPED_TRACE(d.what);
+        const auto run = runProgram("TaviPlay", Quoted(d.path) + " --no-dialogs");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(d.path + ": "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(d.message), std::string::npos) << run.output;
     }
-    const auto cut = runProgram("TaviPlay", Quoted(damaged) + " --no-dialogs");
-    EXPECT_EQ(cut.status, 1);
-    EXPECT_NE(cut.output.find("TaviPlay: " + damaged + ": "), std::string::npos) << cut.output;
-    EXPECT_NE(cut.output.find("truncated"), std::string::npos) << cut.output;
 }
 
 TEST(TaviPlayProgram, PlaysToTheEndAndSumsUp) {
