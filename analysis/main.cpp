@@ -12,9 +12,9 @@
 #include "model/window_messages.h"
 #include "platform/messages.h"
 #include "platform/process.h"
+#include "platform/qt_windows.h"
 #include "ui/analysis_window.h"
 #include "ui/chart_export.h"
-#include "ui/qt_message_boxes.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ int RunWindow(int argc, char **argv) {
     const ProgramOptions options =
         qel::analysis::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) return Fail(options.error, 2);
-    qel::analysis::QtMessageBoxes boxes;
-    qel::platform::installMessageBoxes(&boxes);
+    qel::platform::qt::installQtWindows();  // message boxes as Qt dialogs
     int status = 1;
     {
         qel::analysis::AnalysisWindow window(qel::platform::currentProgramDirectory());
@@ -67,7 +66,6 @@ int RunWindow(int argc, char **argv) {
             status = app.exec();
         }
     }
-    qel::platform::installMessageBoxes(nullptr);
     return status;
 }
 

@@ -100,15 +100,15 @@ bool run(const std::string &line, ConversionReport &report, std::string &error) 
 class ConverterFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClipSpec spec;
-        spec.width = 40;
-        spec.height = 24;
-        spec.flags = 1000;
-        spec.frames = 6;
-        spec.rateNum = 10;
-        spec.tracks = {{22050, 2, 4, {}}, {11025, 1, 4, {{1000, 4000}}}};
+        ClipSpec plan;
+        plan.width = 40;
+        plan.height = 24;
+        plan.flags = 1000;
+        plan.frames = 6;
+        plan.rateNum = 10;
+        plan.tracks = {{22050, 2, 4, {}}, {11025, 1, 4, {{1000, 4000}}}};
         input = dir.path("in.tav");
-        decoder_test::writeClip(spec, input);
+        decoder_test::writeClip(plan, input);
         decoded = decode(input);
         ASSERT_EQ(decoded.pictures.size(), 6u);
     }

@@ -36,10 +36,10 @@ TEST(ConverterProgram, HelpCommandLineErrorsAndAConversion) {
               std::string::npos)
         << missing.output;
 
-    decoder_test::ClipSpec spec;
-    spec.frames = 3;
-    spec.tracks = {{8000, 1, 4, {{440, 3000}}}};
-    decoder_test::writeClip(spec, dir.path("in.tav"));
+    decoder_test::ClipSpec plan;
+    plan.frames = 3;
+    plan.tracks = {{8000, 1, 4, {{440, 3000}}}};
+    decoder_test::writeClip(plan, dir.path("in.tav"));
     const ProgramRun done =
         taviConv("'" + dir.path("in.tav") + "' '" + dir.path("out.png") + "' /z /#0");
     EXPECT_EQ(done.status, 0) << done.output;

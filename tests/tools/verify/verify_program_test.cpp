@@ -24,12 +24,12 @@ bool has(const ProgramRun &run, const std::string &text) {
 
 TEST(VerifyProgram, ReportsEveryFrameAndTrackOfASoundFile) {
     qel::test::ScratchDir dir;
-    decoder_test::ClipSpec spec;
-    spec.frames = 5;
-    spec.keyFrames = {3};
-    spec.tracks = {{8000, 1, 4, {{440, 3000}}}};
+    decoder_test::ClipSpec plan;
+    plan.frames = 5;
+    plan.keyFrames = {3};
+    plan.tracks = {{8000, 1, 4, {{440, 3000}}}};
     const std::string path = dir.path("clip.tav");
-    decoder_test::writeClip(spec, path);
+    decoder_test::writeClip(plan, path);
     const ProgramRun run = verify("'" + path + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(has(run, "5 of 5 declared frames")) << run.output;
@@ -46,10 +46,10 @@ TEST(VerifyProgram, ReportsEveryFrameAndTrackOfASoundFile) {
 
 TEST(VerifyProgram, NamesTheFaultOfADamagedFile) {
     qel::test::ScratchDir dir;
-    decoder_test::ClipSpec spec;
-    spec.frames = 3;
+    decoder_test::ClipSpec plan;
+    plan.frames = 3;
     const std::string path = dir.path("clip.tav");
-    decoder_test::writeClip(spec, path);
+    decoder_test::writeClip(plan, path);
     std::vector<uint8_t> bytes = qel::test::readBytes(path);
     uint32_t start;
     std::memcpy(&start, &bytes[44 + 4 * 2], 4);  // frame 2's record, no tracks

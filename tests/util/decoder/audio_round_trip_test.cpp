@@ -53,11 +53,11 @@ std::vector<uint64_t> codedBytesPerTrack(const std::string &path) {
 TEST(DecoderAudio, TracksHaveTheirDeclaredLengthAndQualityFallsWithTheLevel) {
     qel::test::ScratchDir dir;
     const uint32_t levels[] = {0, 2, 5, 10, 20, 40, 99};
-    ClipSpec spec;
-    spec.width = spec.height = 16;
-    spec.frames = 13;  // 0.52 seconds at 25 frames per second
-    for (uint32_t level : levels) spec.tracks.push_back({44100, 2, level, {}});
-    const Clip clip = writeClip(spec, dir.path("audio.tav"));
+    ClipSpec plan;
+    plan.width = plan.height = 16;
+    plan.frames = 13;  // 0.52 seconds at 25 frames per second
+    for (uint32_t level : levels) plan.tracks.push_back({44100, 2, level, {}});
+    const Clip clip = writeClip(plan, dir.path("audio.tav"));
     const DecodedFile file = decodeFile(clip.path);
     ASSERT_EQ(file.error, "");
     ASSERT_EQ(file.audio.size(), std::size(levels));
@@ -91,21 +91,21 @@ TEST(DecoderAudio, TracksHaveTheirDeclaredLengthAndQualityFallsWithTheLevel) {
 // with nothing for a frame included.
 TEST(DecoderAudio, EveryTrackShapeComesBackWhole) {
     qel::test::ScratchDir dir;
-    ClipSpec spec;
-    spec.width = spec.height = 8;
-    spec.frames = 20;
-    spec.rateNum = 10;
-    spec.tracks = {{8000, 1, 4, {{440, 3000}}},
+    ClipSpec plan;
+    plan.width = plan.height = 8;
+    plan.frames = 20;
+    plan.rateNum = 10;
+    plan.tracks = {{8000, 1, 4, {{440, 3000}}},
                    {22050, 2, 4, {{880, 3000}}},
                    {44100, 1, 4, {{1320, 3000}}},
                    {11025, 2, 4, {{3000, 2000}}}};
-    const Clip clip = writeClip(spec, dir.path("tracks.tav"));
+    const Clip clip = writeClip(plan, dir.path("tracks.tav"));
     const DecodedFile file = decodeFile(clip.path);
     ASSERT_EQ(file.error, "");
-    for (size_t t = 0; t < spec.tracks.size(); ++t) {
+    for (size_t t = 0; t < plan.tracks.size(); ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(file.tracks[t].sampleRate, spec.tracks[t].sampleRate);
-        EXPECT_EQ(file.tracks[t].channels, spec.tracks[t].channels);
+        EXPECT_EQ(file.tracks[t].sampleRate, plan.tracks[t].sampleRate);
+        EXPECT_EQ(file.tracks[t].channels, plan.tracks[t].channels);
         EXPECT_EQ(file.tracks[t].sourceBits, 16u);
         EXPECT_EQ(file.tracks[t].trackId, 100 + t);
         EXPECT_EQ(file.audio[t].size() * 2, file.tracks[t].declaredBytes);

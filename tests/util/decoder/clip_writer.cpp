@@ -20,7 +20,7 @@ const std::vector<ToneSpec> kSpreadChord = {{1320, 1500}, {2640, 3000}, {3960, 2
                                             {5280, 2000}, {7920, 1500}, {10560, 800}};
 
 struct ToneSource {
-    TrackSpec spec;
+    TrackSpec plan;
     std::mt19937 random{11};
     std::normal_distribution<double> noise{0.0, 150.0};
     uint64_t frame = 0;
@@ -29,14 +29,14 @@ struct ToneSource {
 
 uint32_t QEL_CALL readTones(void *, void *userData, void *buffer, uint32_t bytesWanted) {
     auto &source = *static_cast<ToneSource *>(userData);
-    const TrackSpec &spec = source.spec;
-    const std::vector<ToneSpec> &tones = spec.tones.empty() ? kSpreadChord : spec.tones;
+    const TrackSpec &plan = source.plan;
+    const std::vector<ToneSpec> &tones = plan.tones.empty() ? kSpreadChord : plan.tones;
     auto *out = static_cast<int16_t *>(buffer);
-    const uint32_t frames = bytesWanted / (2 * spec.channels);
+    const uint32_t frames = bytesWanted / (2 * plan.channels);
     for (uint32_t i = 0; i < frames; ++i, ++source.frame) {
-        const double t = static_cast<double>(source.frame) / spec.sampleRate;
+        const double t = static_cast<double>(source.frame) / plan.sampleRate;
         const double vibrato = 1.0 + 0.002 * std::sin(2.0 * std::numbers::pi * 5.0 * t);
-        for (uint32_t ch = 0; ch < spec.channels; ++ch) {
+        for (uint32_t ch = 0; ch < plan.channels; ++ch) {
             double v = source.noise(source.random);
             for (const ToneSpec &tone : tones)
                 v += tone.amplitude *
@@ -46,7 +46,7 @@ uint32_t QEL_CALL readTones(void *, void *userData, void *buffer, uint32_t bytes
             source.delivered.push_back(sample);
         }
     }
-    return frames * 2 * spec.channels;
+    return frames * 2 * plan.channels;
 }
 
 uint32_t QEL_CALL failOnError(uint32_t kind, void *, const char *text) {
@@ -66,8 +66,8 @@ void keepReconstruction(void *context, const TaviMakeSession &, const tavi::Reco
     frames.push_back(std::move(copy));
 }
 
-bool keyRequested(const ClipSpec &spec, uint32_t f) {
-    return std::find(spec.keyFrames.begin(), spec.keyFrames.end(), f) != spec.keyFrames.end();
+bool keyRequested(const ClipSpec &plan, uint32_t f) {
+    return std::find(plan.keyFrames.begin(), plan.keyFrames.end(), f) != plan.keyFrames.end();
 }
 
 }  // namespace
@@ -91,34 +91,34 @@ std::vector<uint8_t> clipPicture(uint32_t width, uint32_t height, uint32_t t) {
     return pixels;
 }
 
-Clip writeClip(const ClipSpec &spec, const std::string &path) {
+Clip writeClip(const ClipSpec &plan, const std::string &path) {
     Clip clip;
     clip.path = path;
     std::vector<std::unique_ptr<ToneSource>> sources;
     std::vector<TaviAudioParams> params;
-    for (size_t t = 0; t < spec.tracks.size(); ++t) {
+    for (size_t t = 0; t < plan.tracks.size(); ++t) {
         sources.push_back(std::make_unique<ToneSource>());
-        sources.back()->spec = spec.tracks[t];
-        const TrackSpec &track = spec.tracks[t];
+        sources.back()->plan = plan.tracks[t];
+        const TrackSpec &track = plan.tracks[t];
         params.push_back({static_cast<uint32_t>(100 + t), track.sampleRate, 16, track.channels,
                           track.level, sources.back().get(), readTones});
     }
     TaviMakeSession *session = TaviMake(
-        path.c_str(), static_cast<int32_t>(4 * spec.width), spec.width, spec.height, spec.frames,
-        spec.keyInterval, spec.flags, spec.rateNum, spec.rateDen,
-        static_cast<uint32_t>(params.size()), params.data(), spec.previewFrames, failOnError);
+        path.c_str(), static_cast<int32_t>(4 * plan.width), plan.width, plan.height, plan.frames,
+        plan.keyInterval, plan.flags, plan.rateNum, plan.rateDen,
+        static_cast<uint32_t>(params.size()), params.data(), plan.previewFrames, failOnError);
     if (!session) {
         ADD_FAILURE() << "TaviMake refused " << path;
         return clip;
     }
     const tavi::ObserverSlot before =
         tavi::observeReconstructions({keepReconstruction, &clip.frames});
-    const uint32_t given = spec.framesGiven != 0 ? spec.framesGiven : spec.frames;
+    const uint32_t given = plan.framesGiven != 0 ? plan.framesGiven : plan.frames;
     for (uint32_t f = 0; f < given; ++f) {
-        const std::vector<uint8_t> picture = clipPicture(spec.width, spec.height, f);
-        TaviMakePutVideo(session, spec.rate, spec.peak, keyRequested(spec, f) ? 1 : 0, 0, 0,
+        const std::vector<uint8_t> picture = clipPicture(plan.width, plan.height, f);
+        TaviMakePutVideo(session, plan.rate, plan.peak, keyRequested(plan, f) ? 1 : 0, 0, 0,
                          picture.data());
-        if (spec.flushEvery != 0 && (f + 1) % spec.flushEvery == 0) {
+        if (plan.flushEvery != 0 && (f + 1) % plan.flushEvery == 0) {
             EXPECT_NE(TaviMakeFlush(session), 0u) << "flush after frame " << f;
         }
     }

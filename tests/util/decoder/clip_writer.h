@@ -54,6 +54,6 @@ struct Clip {
 std::vector<uint8_t> clipPicture(uint32_t width, uint32_t height, uint32_t t);
 
 // Writes the clip to path; fails the current test when the encoder refuses.
-Clip writeClip(const ClipSpec &spec, const std::string &path);
+Clip writeClip(const ClipSpec &plan, const std::string &path);
 
 }  // namespace decoder_test

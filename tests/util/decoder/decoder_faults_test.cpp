@@ -38,15 +38,15 @@ void writeFresh(const std::string &path, const Bytes &b) {
 // A small file with every part a record can hold: colour, alpha, a track;
 // 4 frames, key frames 0 and 2.
 ClipSpec smallSpec() {
-    ClipSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    spec.flags = 1000;
-    spec.frames = 4;
-    spec.keyFrames = {2};
-    spec.rate = 400;
-    spec.tracks = {{8000, 1, 10, {{440, 3000}}}};
-    return spec;
+    ClipSpec plan;
+    plan.width = 24;
+    plan.height = 16;
+    plan.flags = 1000;
+    plan.frames = 4;
+    plan.keyFrames = {2};
+    plan.rate = 400;
+    plan.tracks = {{8000, 1, 10, {{440, 3000}}}};
+    return plan;
 }
 
 class SmallFile : public ::testing::Test {
@@ -224,19 +224,19 @@ TEST(DecoderOpen, MissingFilesAndNullArgumentsAreRefused) {
 TEST(DecoderMutations, MutatedFilesDecodeOrFailCleanly) {
     qel::test::ScratchDir dir;
     std::vector<Bytes> seeds;
-    const auto seed = [&](ClipSpec spec) {
-        writeClip(spec, dir.path("seed.tav"));
+    const auto seed = [&](ClipSpec plan) {
+        writeClip(plan, dir.path("seed.tav"));
         seeds.push_back(qel::test::readBytes(dir.path("seed.tav")));
     };
-    ClipSpec spec = smallSpec();
-    seed(spec);
-    spec.flags = 100;
-    spec.tracks.clear();
-    seed(spec);
-    spec.flags = 4;
-    spec.width = 34;
-    spec.tracks = {{8000, 2, 20, {{440, 3000}}}, {11025, 1, 0, {{660, 3000}}}};
-    seed(spec);
+    ClipSpec plan = smallSpec();
+    seed(plan);
+    plan.flags = 100;
+    plan.tracks.clear();
+    seed(plan);
+    plan.flags = 4;
+    plan.width = 34;
+    plan.tracks = {{8000, 2, 20, {{440, 3000}}}, {11025, 1, 0, {{660, 3000}}}};
+    seed(plan);
 
     std::mt19937 random(2024);
     const std::string path = dir.path("mutant.tav");

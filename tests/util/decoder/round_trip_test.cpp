@@ -15,46 +15,46 @@ namespace {
 
 struct Case {
     const char *what;
-    ClipSpec spec;
+    ClipSpec plan;
 };
 
 ClipSpec shape(uint32_t width, uint32_t height, uint32_t flags) {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.flags = flags;
-    spec.frames = 5;
-    spec.keyFrames = {3};
-    return spec;
+    ClipSpec plan;
+    plan.width = width;
+    plan.height = height;
+    plan.flags = flags;
+    plan.frames = 5;
+    plan.keyFrames = {3};
+    return plan;
 }
 
-ClipSpec withRate(ClipSpec spec, uint32_t rate, uint32_t peak) {
-    spec.rate = rate;
-    spec.peak = peak;
-    return spec;
+ClipSpec withRate(ClipSpec plan, uint32_t rate, uint32_t peak) {
+    plan.rate = rate;
+    plan.peak = peak;
+    return plan;
 }
 
-ClipSpec closedEarly(ClipSpec spec) {
-    spec.frames = 9;
-    spec.framesGiven = 4;
-    return spec;
+ClipSpec closedEarly(ClipSpec plan) {
+    plan.frames = 9;
+    plan.framesGiven = 4;
+    return plan;
 }
 
-ClipSpec withTrack(ClipSpec spec) {
-    spec.tracks.push_back(TrackSpec{});
-    return spec;
+ClipSpec withTrack(ClipSpec plan) {
+    plan.tracks.push_back(TrackSpec{});
+    return plan;
 }
 
 // A long file: 300 frames with a key frame every 50, the host's flush
 // every 25 frames besides the encoder's own, and a track.
 ClipSpec longClip() {
-    ClipSpec spec = withTrack(shape(16, 16, 0));
-    spec.frames = 300;
-    spec.keyFrames.clear();
-    spec.keyInterval = 50;
-    spec.flushEvery = 25;
-    spec.rate = 300;
-    return spec;
+    ClipSpec plan = withTrack(shape(16, 16, 0));
+    plan.frames = 300;
+    plan.keyFrames.clear();
+    plan.keyInterval = 50;
+    plan.flushEvery = 25;
+    plan.rate = 300;
+    return plan;
 }
 
 // TaviMake's flags: scaling mode + 100 grayscale + 1000 alpha.
@@ -81,14 +81,14 @@ TEST(DecoderRoundTrip, EveryFrameDecodesToTheEncodersReconstruction) {
     qel::test::ScratchDir dir;
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
-        const Clip clip = writeClip(c.spec, dir.path("clip.tav"));
-        const uint32_t frames = c.spec.framesGiven != 0 ? c.spec.framesGiven : c.spec.frames;
+        const Clip clip = writeClip(c.plan, dir.path("clip.tav"));
+        const uint32_t frames = c.plan.framesGiven != 0 ? c.plan.framesGiven : c.plan.frames;
         ASSERT_EQ(clip.frames.size(), frames);
         const DecodedFile file = decodeFile(clip.path);
         ASSERT_EQ(file.error, "");
         ASSERT_EQ(file.frames.size(), frames);
         EXPECT_EQ(file.info.framesPresent, frames);
-        EXPECT_EQ(file.info.framesDeclared, c.spec.frames);
+        EXPECT_EQ(file.info.framesDeclared, c.plan.frames);
         uint32_t keys = 0;
         for (size_t f = 0; f < clip.frames.size(); ++f) {
             const Reconstruction &want = clip.frames[f];
@@ -141,9 +141,9 @@ TEST(DecoderRoundTrip, PicturesComeBackInTheHostsSizeAndColours) {
                           {100, 30, 20, 1, 1}};
     for (const Size &s : sizes) {
         SCOPED_TRACE(s.flags);
-        ClipSpec spec = withRate(shape(s.width, s.height, s.flags), 1 << 24, 0xFFFFFFFF);
-        spec.frames = 2;
-        const Clip clip = writeClip(spec, dir.path("clip.tav"));
+        ClipSpec plan = withRate(shape(s.width, s.height, s.flags), 1 << 24, 0xFFFFFFFF);
+        plan.frames = 2;
+        const Clip clip = writeClip(plan, dir.path("clip.tav"));
         const DecodedFile file = decodeFile(clip.path, TAVIDEC_PIXELS);
         ASSERT_EQ(file.error, "");
         const uint32_t width = s.width / s.dx * s.dx, height = s.height / s.dy * s.dy;
