@@ -1,5 +1,5 @@
 // TaviPlay's window on the offscreen platform, driven by a manual clock with
-// the null sound output: it shows the decoder's pictures, passes the keys
+// the null sound output (and once on the real clock, measured): it shows the decoder's pictures, passes the keys
 // on, is placed and styled as the switches say, and closes with the
 // decoder's message on a damaged file.
 #include "player_window.h"
@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/messages.h"
@@ -72,6 +76,51 @@ TEST(PlayerWindow, PlaysTheFileAndClosesAtItsEnd) {
             const uint8_t *px = last.data() + (size_t(y) * 64 + x) * 4;
             ASSERT_EQ(image.pixel(x, y), qRgb(px[2], px[1], px[0])) << x << "," << y;
         }
+}
+
+// Real time, measured and reported rather than asserted: the window's own
+// timer on the steady clock, with the null sound output as the clock. The
+// report gives how late each frame showed against its time (from the first
+// frame), the worst and mean, and the frame rate reached; the test asserts
+// only that every frame was passed, in order.
+TEST(PlayerWindow, RealTimePlaybackIsMeasuredAgainstTheFrameRate) {
+    App();
+    SteadyClock clock;
+    platform::NullAudioOutput audio([&clock] { return clock.now(); });
+    Playback playback(OptionsOf({SoundClip()}), clock, &audio);
+    std::vector<FrameEvent> passed;
+    playback.setObserver([&](const FrameEvent &e) {
+        if (e.kind == FrameEvent::Shown || e.kind == FrameEvent::Skipped) passed.push_back(e);
+    });
+    ASSERT_TRUE(playback.open());
+    PlayerWindow window(playback);
+    QEventLoop loop;
+    QObject::connect(&window, &PlayerWindow::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a hung player fails, not hangs
+    window.start();
+    loop.exec();
+    ASSERT_TRUE(playback.finished());
+    ASSERT_EQ(passed.size(), 40u);
+    std::vector<int64_t> lateness;
+    for (uint32_t f = 0; f < passed.size(); ++f) {
+        EXPECT_EQ(passed[f].frame, f);
+        if (passed[f].kind == FrameEvent::Shown)
+            lateness.push_back(passed[f].clock - passed[0].clock - FrameStart(f, {25, 1}));
+    }
+    int64_t worst = 0, sum = 0;
+    for (const int64_t late : lateness) {
+        worst = std::max(worst, late);
+        sum += late;
+    }
+    const double seconds = double(passed.back().clock - passed.front().clock) / 1e6;
+    const double rate = 39.0 / seconds;
+    const std::string report =
+        "40 frames at 25 per second: " + std::to_string(lateness.size()) + " shown, " +
+        std::to_string(40 - lateness.size()) + " skipped; lateness worst " + std::to_string(worst) +
+        " us, mean " + std::to_string(sum / int64_t(lateness.size())) + " us; frames 0 to 39 in " +
+        std::to_string(seconds) + " s (" + std::to_string(rate) + " frames per second)";
+    std::printf("[ measured ] %s\n", report.c_str());
+    RecordProperty("real_time_playback", report);
 }
 
 TEST(PlayerWindow, KeysPauseSkipAndCancel) {
