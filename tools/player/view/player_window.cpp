@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -137,10 +138,17 @@ void PlayerWindow::paintEvent(QPaintEvent *) {
         painter.drawImage(target, image_);
     }
     if (!playback_.options().statistics) return;
-    painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QString text = fromUtf8(playback_.overlayText());
-    const QRect box =
-        painter.boundingRect(rect().adjusted(6, 6, -6, -6), Qt::AlignLeft | Qt::AlignTop, text);
+    const QRect area = rect().adjusted(6, 6, -6, -6);
+    // Over a small picture the font shrinks until the longest line fits.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QRect box = QFontMetrics(font, this).boundingRect(area, Qt::AlignLeft | Qt::AlignTop, text);
+    for (int step = 0; step < 20 && box.width() > area.width() && font.pointSizeF() > 4; ++step) {
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        box = QFontMetrics(font, this).boundingRect(area, Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    box = box.intersected(area);
+    painter.setFont(font);
     painter.fillRect(box.adjusted(-4, -3, 4, 3), QColor(0, 0, 0, 160));
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);

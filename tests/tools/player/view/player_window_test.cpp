@@ -1,7 +1,7 @@
 // TaviPlay's window on the offscreen platform, driven by a manual clock with
-// the null sound output (and once on the real clock, measured): it shows the decoder's pictures, passes the keys
-// on, is placed and styled as the switches say, and closes with the
-// decoder's message on a damaged file.
+// the null sound output (and once on the real clock, measured): it shows the decoder's pictures,
+// passes the keys on, is placed and styled as the switches say, and closes with the decoder's
+// message on a damaged file.
 #include "player_window.h"
 
 #include <gtest/gtest.h>
@@ -152,28 +152,36 @@ TEST(PlayerWindow, KeysPauseSkipAndCancel) {
     EXPECT_TRUE(locked.h.playback.finished());
 }
 
-// Pixels of the top left corner that are pure white: the statistics' text.
-int WhitePixels(const QImage &image) {
-    int white = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x) white += image.pixel(x, y) == qRgb(255, 255, 255);
-    return white;
+// The window as it shows the same moment of playback with the arguments.
+QImage Shot(const std::vector<std::string> &args) {
+    Player p(args);
+    p.window->start();
+    p.play(10000, 200000);
+    return p.window->grab().toImage();
 }
 
+// Pixels in a part of the window where two shots differ.
+int Differing(const QImage &a, const QImage &b, QRect area) {
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+// Over a wide window and over one narrower than the statistics' lines at
+// their usual size: the text and its shade are there, and they end inside
+// the window.
 TEST(PlayerWindow, TheStatisticsAreDrawnOverThePictureWhenAsked) {
-    for (const bool statistics : {false, true}) {
-        SCOPED_TRACE(statistics ? "/q" : "plain");
-        std::vector<std::string> args = {SoundClip(), "/w640"};
-        if (statistics) args.push_back("/q");
-        Player p(args);
-        p.window->start();
-        p.play(10000, 200000);
-        const QImage shot = p.window->grab().toImage();
-        ASSERT_EQ(shot.size(), QSize(640, 480));
-        if (statistics)
-            EXPECT_GT(WhitePixels(shot), 20);
-        else
-            EXPECT_EQ(WhitePixels(shot), 0);
+    for (const int width : {640, 240}) {
+        SCOPED_TRACE(width);
+        const std::string size = "/w" + std::to_string(width);
+        const QImage plain = Shot({SoundClip(), size});
+        const QImage statistics = Shot({SoundClip(), size, "/q"});
+        ASSERT_EQ(plain.size(), QSize(width, width * 3 / 4));
+        ASSERT_EQ(statistics.size(), plain.size());
+        EXPECT_GT(Differing(plain, statistics, QRect(0, 0, width / 2, 40)), width * 10);
+        EXPECT_EQ(Differing(plain, statistics, QRect(width - 2, 0, 2, plain.height())), 0);
     }
 }
 
