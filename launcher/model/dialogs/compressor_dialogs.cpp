@@ -24,20 +24,14 @@ constexpr int kCompressAudio = 587, kTaviAudio = 576;
 constexpr FormatBoxes kFormatBoxes = {561, 562, 563, 564};
 
 const CompressorDialog::Format kTaviFormat{
-    ToolDialog::TaviComp,
-    "Tavi Compressor - %s ...",
-    OutputKind::Tavi,
-    "Choose the output Tavi filename...",
-    &RunMemory::taviHints,
-    {511, 559, 561, 562, 563, 564, 590, 591}};
+    ToolDialog::TaviComp,  "Tavi Compressor - %s ...",
+    OutputKind::Tavi,      "Choose the output Tavi filename...",
+    &RunMemory::taviHints, {511, 559, 561, 562, 563, 564, 590, 591}};
 
 const CompressorDialog::Format kZarvelFormat{
-    ToolDialog::ZrvComp,
-    "Zarvel Compressor - %s ...",
-    OutputKind::Zarvel,
-    "Choose the output Zarvel filename...",
-    &RunMemory::zarvelHints,
-    {511, 559, 561, 562, 563, 564, 590, 591, 592}};
+    ToolDialog::ZrvComp,     "Zarvel Compressor - %s ...",
+    OutputKind::Zarvel,      "Choose the output Zarvel filename...",
+    &RunMemory::zarvelHints, {511, 559, 561, 562, 563, 564, 590, 591, 592}};
 
 class TaviCompDialog final : public CompressorDialog {
 public:
@@ -69,9 +63,9 @@ protected:
         c.SetOn(571, (z / 100) % 10 != 0);
         c.SetOn(572, z / 1000 != 0);
         c.SetIndex(513, z % 100 > 5 ? 0 : z % 100);
-        ReadFields(c, s,
-                   {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'},
-                    {559, 'R'}});
+        ReadFields(
+            c, s,
+            {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}, {559, 'R'}});
         ReadCompressorFormat(c, s, kFormatBoxes);
     }
 
@@ -85,9 +79,9 @@ protected:
             w.Text('L', c.Trimmed(kLevelField));
         else
             w.Always('L', "-1");
-        WriteFields(c, w,
-                    {{508, 'P'}, {512, 'N'}, {527, 'G'}, {509, 'F'}, {522, 'A'}, {570, 'J'},
-                     {510, 'K'}});
+        WriteFields(
+            c, w,
+            {{508, 'P'}, {512, 'N'}, {527, 'G'}, {509, 'F'}, {522, 'A'}, {570, 'J'}, {510, 'K'}});
         w.Number('Z', c.Index(513) + (c.IsOn(571) ? 100 : 0) + (c.IsOn(572) ? 1000 : 0));
         WriteFields(c, w, {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}});
         WriteHints();
@@ -126,7 +120,6 @@ public:
     }
 
 protected:
-
     void Read(SwitchReader &s) override {
         DialogControls &c = Controls();
         ReadNames();
@@ -147,9 +140,9 @@ protected:
         if (z > 2) z = 0;
         c.SetOn(513, z == 1);
         c.SetOn(514, z == 2);
-        ReadFields(c, s,
-                   {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'},
-                    {559, 'R'}});
+        ReadFields(
+            c, s,
+            {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}, {559, 'R'}});
         ReadCompressorFormat(c, s, kFormatBoxes);
         ReadFields(c, s, {{528, 'Q'}, {530, 'I'}, {532, '$'}, {534, 'U'}});
         ReadPaletteSource(c, s, kPaletteSource);
@@ -217,7 +210,6 @@ std::string CompressorDialog::NamesArgument() const {
     return "\"" + input_ + "\" \"" + output_ + "\"";
 }
 
-
 std::string CompressorDialog::CommandLine(std::string_view hintsArgument) {
     return FormatCommand(Info().commandFormat,
                          {TheLauncher().LauncherDir(), NamesArgument(), *Stored(), hintsArgument,
@@ -271,9 +263,8 @@ void CompressorDialog::ReadPeak(SwitchReader &s) {
         peak.denominator != 0 ? double(peak.numerator) / peak.denominator : peak.numerator;
     DialogControls &c = Controls();
     if (value > 10) {
-        const int64_t whole = peak.denominator != 0
-                                  ? int64_t(peak.numerator) / peak.denominator
-                                  : peak.numerator;
+        const int64_t whole =
+            peak.denominator != 0 ? int64_t(peak.numerator) / peak.denominator : peak.numerator;
         c.SetText(kPeakRateField, std::to_string(whole));
         c.SetOn(kPeakRateOption, true);
     } else {

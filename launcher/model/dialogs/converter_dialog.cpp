@@ -29,7 +29,7 @@ constexpr int kAviType = 1, kWavType = 2, kFlcType = 3, kGifType = 5;
 
 const std::vector<std::string> &ConverterDialog::OutputTypeNames() {
     static const std::vector<std::string> names = {
-        "Default",   "AVI file",   "WAV file",  "FLC file",  "BMP files", "GIF files",
+        "Default",    "AVI file",  "WAV file",   "FLC file",  "BMP files", "GIF files",
         "JPEG files", "TGA files", "TIFF files", "PCX files", "PNG files"};
     return names;
 }
@@ -71,8 +71,14 @@ void ConverterDialog::Read(SwitchReader &s) {
     DialogControls &c = Controls();
     c.SetOn(kOverwrite, s.Flag('O'));
     ReadFields(c, s,
-               {{507, 'F'}, {509, 'A'}, {512, 'S'}, {514, 'E'}, {517, 'X'}, {519, 'Y'},
-                {521, 'W'}, {523, 'H'}});
+               {{507, 'F'},
+                {509, 'A'},
+                {512, 'S'},
+                {514, 'E'},
+                {517, 'X'},
+                {519, 'Y'},
+                {521, 'W'},
+                {523, 'H'}});
     c.SetOn(kColours, !s.Flag('Z'));
     c.SetOn(kVideo, !s.Flag('V'));
     ReadFields(c, s, {{556, 'J'}, {558, 'K'}, {560, 'M'}, {563, 'R'}});
@@ -94,8 +100,14 @@ void ConverterDialog::Write(SwitchWriter &w) {
     if (!output_.empty() && !HasExtension(output_.c_str())) output_ += ".avi";
     w.Flag('O', c.IsOn(kOverwrite));
     WriteFields(c, w,
-                {{507, 'F'}, {509, 'A'}, {512, 'S'}, {514, 'E'}, {517, 'X'}, {519, 'Y'},
-                 {521, 'W'}, {523, 'H'}});
+                {{507, 'F'},
+                 {509, 'A'},
+                 {512, 'S'},
+                 {514, 'E'},
+                 {517, 'X'},
+                 {519, 'Y'},
+                 {521, 'W'},
+                 {523, 'H'}});
     w.Flag('Z', !c.IsOn(kColours));
     w.Flag('V', !c.IsOn(kVideo));
     WriteFields(c, w, {{556, 'J'}, {558, 'K'}, {560, 'M'}, {563, 'R'}});
@@ -154,7 +166,8 @@ void ConverterDialog::UpdateOutputName() {
 }
 
 void ConverterDialog::ChooseOutputType() {
-    const int chosen = Context().runner.PopupMenu(*this, kOutputTypeButton, OutputTypeNames(), type_);
+    const int chosen =
+        Context().runner.PopupMenu(*this, kOutputTypeButton, OutputTypeNames(), type_);
     type_ = chosen >= 0 && size_t(chosen) < OutputTypeNames().size() ? chosen : 0;
     DialogControls &c = Controls();
     if (type_ == kAviType || type_ > kWavType) c.SetOn(kVideo, true);

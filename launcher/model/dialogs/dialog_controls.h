@@ -15,8 +15,8 @@ struct ControlState {
     ControlKind kind = ControlKind::Label;
     int set = 0;  // options
     bool on = false;
-    std::string text;  // fields; captions
-    int index = 0;     // combos and lists: the selected entry (-1: none)
+    std::string text;                // fields; captions
+    int index = 0;                   // combos and lists: the selected entry (-1: none)
     std::vector<std::string> items;  // combos and lists
     bool enabled = true;
     bool visible = true;

@@ -28,12 +28,12 @@ enum class ControlKind {
 struct ControlSpec {
     int id = 0;  // 0: a caption or box that no rule touches
     ControlKind kind = ControlKind::Label;
-    std::string caption;  // '&' marks the mnemonic
-    int width = 0;        // dialog units; 0: what the row leaves
-    int set = 0;          // options: the set they belong to (the id of its first option)
-    bool numeric = false;  // fields that take a whole number only
-    int maxLength = 255;   // fields: characters that may be typed
-    std::vector<std::string> items;               // combos: the list, filled at opening
+    std::string caption;             // '&' marks the mnemonic
+    int width = 0;                   // dialog units; 0: what the row leaves
+    int set = 0;                     // options: the set they belong to (the id of its first option)
+    bool numeric = false;            // fields that take a whole number only
+    int maxLength = 255;             // fields: characters that may be typed
+    std::vector<std::string> items;  // combos: the list, filled at opening
     std::vector<std::vector<ControlSpec>> rows;  // groups and panels
 };
 
@@ -62,8 +62,8 @@ struct ButtonSpec {
 };
 
 struct DialogLayout {
-    std::string templateName;  // "TAVICOMP"
-    std::string caption;       // the template's caption, until the title is set
+    std::string templateName;   // "TAVICOMP"
+    std::string caption;        // the template's caption, until the title is set
     int width = 0, height = 0;  // dialog units
     // Rows of boxes side by side, top to bottom.
     std::vector<std::vector<ControlSpec>> rows;

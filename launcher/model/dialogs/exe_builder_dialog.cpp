@@ -41,10 +41,10 @@ ExeBuilderDialog::ExeBuilderDialog(DialogContext &context, std::string names,
 
 std::string ExeBuilderDialog::CommandLine() {
     const Launcher &launcher = TheLauncher();
-    return FormatCommand(kCommand, {launcher.LauncherDir(), launcher.LauncherDir(),
-                                    PlayerProgram(format_, Context().memory.exeTarget), output_,
-                                    switches_, names_, Context().memory.exeOverwrite ? "/o" : "",
-                                    owner_});
+    return FormatCommand(
+        kCommand, {launcher.LauncherDir(), launcher.LauncherDir(),
+                   PlayerProgram(format_, Context().memory.exeTarget), output_, switches_, names_,
+                   Context().memory.exeOverwrite ? "/o" : "", owner_});
 }
 
 Close ExeBuilderDialog::Press(int id) {

@@ -16,13 +16,12 @@ constexpr int kSoundField = 500, kSoundBrowse = 501, kOutputField = 502, kOutput
 constexpr int kLevelField = 505, kTaviAudio = 576;
 constexpr FormatBoxes kConvertBoxes = {516, 517, 518, 519};
 
-const MixerDialog::Format kTaviMixer{
-    ToolDialog::TaviMix,
-    "Tavi Audio Mixer - %s ...",
-    OutputKind::Tavi,
-    "Choose the output Tavi filename...",
-    "No input sound filename and/or output Tavi filename chosen.",
-    false};
+const MixerDialog::Format kTaviMixer{ToolDialog::TaviMix,
+                                     "Tavi Audio Mixer - %s ...",
+                                     OutputKind::Tavi,
+                                     "Choose the output Tavi filename...",
+                                     "No input sound filename and/or output Tavi filename chosen.",
+                                     false};
 
 const MixerDialog::Format kZarvelMixer{
     ToolDialog::ZarvMix,

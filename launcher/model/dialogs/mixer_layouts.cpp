@@ -31,10 +31,11 @@ DialogLayout MixerLayout(bool zarvel) {
                         {Label("Start mixing at what frame (use minus to specify milliseconds):"),
                          NumberField(507, kNumberWidth)},
                         {Label(track), NumberField(506, kNumberWidth)}})}})},
-        {Group(" &Input options: ", {{Label("Input from track:"), NumberField(510, kNumberWidth)},
-                                     {Label("Start input at (ms):"), NumberField(511, kNumberWidth)},
-                                     {Label("End input at (ms):"), NumberField(512, kNumberWidth)},
-                                     {Label("Skip into (bytes):"), NumberField(513, kNumberWidth)}}),
+        {Group(" &Input options: ",
+               {{Label("Input from track:"), NumberField(510, kNumberWidth)},
+                {Label("Start input at (ms):"), NumberField(511, kNumberWidth)},
+                {Label("End input at (ms):"), NumberField(512, kNumberWidth)},
+                {Label("Skip into (bytes):"), NumberField(513, kNumberWidth)}}),
          Group(" O&utput sound format: ",
                {{Label("Rate (11025, etc):"), NumberField(514, kNumberWidth)},
                 {Check(516, "Convert to 8-bit/mono")},
@@ -49,8 +50,11 @@ DialogLayout MixerLayout(bool zarvel) {
                 {Check(525, "Treat as 16-bit/stereo")},
                 {Check(526, "Mix as non-sound")}})},
     };
-    layout.buttons = {
-        {kOk, "&Mix"}, {kCancel, "Cancel"}, {600, "&Defaults"}, {601, "&Help"}, {602, "Ho&w do I?"}};
+    layout.buttons = {{kOk, "&Mix"},
+                      {kCancel, "Cancel"},
+                      {600, "&Defaults"},
+                      {601, "&Help"},
+                      {602, "Ho&w do I?"}};
     layout.icons = {{100, zarvel ? "ZRVVID" : "QELVID"}};
     return layout;
 }

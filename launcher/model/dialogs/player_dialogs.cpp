@@ -164,15 +164,21 @@ void PlayerDialog::ReadTavi(SwitchReader &s) {
     ReadCheckedField(c, s, 'L', kLoop, kLoopField);
     ReadCheckedField(c, s, 'F', kRate, kRateField);
     ReadChecks(c, s,
-               {{504, 'S'}, {505, 'Q'}, {506, 'N'}, {507, 'J'}, {514, 'P'}, {515, 'K'},
-                {517, 'G'}, {508, 'R'}, {523, 'C'}});
+               {{504, 'S'},
+                {505, 'Q'},
+                {506, 'N'},
+                {507, 'J'},
+                {514, 'P'},
+                {515, 'K'},
+                {517, 'G'},
+                {508, 'R'},
+                {523, 'C'}});
     const int32_t scaling = s.Number('A', 0);
     c.SetIndex(537, scaling % 100);
     c.SetOn(524, scaling / 100 == 1);
     ReadWindowStyle(s.Number('I', 0));
-    ReadFields(c, s,
-               {{519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}, {516, 'E'}, {518, 'M'},
-                {512, 'T'}});
+    ReadFields(
+        c, s, {{519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}, {516, 'E'}, {518, 'M'}, {512, 'T'}});
     ReadDisabledKeys(c, s);
     const int32_t fullScreen = s.Number('D', 0);
     c.SetIndex(kFullScreen, fullScreen % 100);
@@ -186,8 +192,15 @@ void PlayerDialog::WriteTavi(SwitchWriter &w) {
     WriteCheckedField(c, w, 'L', kLoop, kLoopField);
     WriteCheckedField(c, w, 'F', kRate, kRateField);
     WriteChecks(c, w,
-                {{504, 'S'}, {505, 'Q'}, {506, 'N'}, {507, 'J'}, {514, 'P'}, {515, 'K'},
-                 {517, 'G'}, {508, 'R'}, {523, 'C'}});
+                {{504, 'S'},
+                 {505, 'Q'},
+                 {506, 'N'},
+                 {507, 'J'},
+                 {514, 'P'},
+                 {515, 'K'},
+                 {517, 'G'},
+                 {508, 'R'},
+                 {523, 'C'}});
     w.Number('I', WindowStyle());
     WriteFields(c, w, {{519, 'X'}, {520, 'Y'}, {521, 'W'}});
     w.Number('A', c.Index(537) + (c.IsOn(524) ? 100 : 0));
@@ -211,8 +224,7 @@ void PlayerDialog::ReadZarvel(SwitchReader &s) {
     c.SetOn(510, noAcceleration);
     c.SetIndex(533, noAcceleration ? 0 : (blitting & 0x180) / 128);
     ReadChecks(c, s, {{514, 'P'}, {517, 'G'}});
-    ReadFields(c, s,
-               {{516, 'E'}, {518, 'M'}, {519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}});
+    ReadFields(c, s, {{516, 'E'}, {518, 'M'}, {519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}});
     ReadWindowStyle(s.Number('I', 0));
     ReadChecks(c, s, {{513, 'Z'}, {535, 'O'}});
     ReadDisabledKeys(c, s);
@@ -224,12 +236,17 @@ void PlayerDialog::WriteZarvel(SwitchWriter &w) {
     WriteCheckedField(c, w, 'L', kLoop, kLoopField);
     WriteCheckedField(c, w, 'F', kRate, kRateField);
     WriteChecks(c, w,
-                {{504, 'S'}, {505, 'Q'}, {506, 'N'}, {507, 'J'}, {513, 'Z'}, {535, 'O'},
-                 {514, 'P'}, {517, 'G'}});
+                {{504, 'S'},
+                 {505, 'Q'},
+                 {506, 'N'},
+                 {507, 'J'},
+                 {513, 'Z'},
+                 {535, 'O'},
+                 {514, 'P'},
+                 {517, 'G'}});
     w.Number('I', WindowStyle());
-    WriteFields(c, w,
-                {{519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}, {516, 'E'}, {518, 'M'},
-                 {512, 'T'}});
+    WriteFields(
+        c, w, {{519, 'X'}, {520, 'Y'}, {521, 'W'}, {522, 'H'}, {516, 'E'}, {518, 'M'}, {512, 'T'}});
     WriteDisabledKeys(c, w);
     w.Number('D', c.Index(kFullScreen));
     w.Number('R', c.Index(532));

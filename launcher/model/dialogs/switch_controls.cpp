@@ -4,7 +4,8 @@ namespace qel::launcher::dialogs {
 
 void ReadFields(DialogControls &controls, SwitchReader &switches,
                 std::initializer_list<FieldSwitch> fields) {
-    for (const FieldSwitch &f : fields) controls.SetText(f.field, switches.Text(f.letter, f.fallback));
+    for (const FieldSwitch &f : fields)
+        controls.SetText(f.field, switches.Text(f.letter, f.fallback));
 }
 
 void WriteFields(const DialogControls &controls, SwitchWriter &switches,

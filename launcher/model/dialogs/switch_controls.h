@@ -57,7 +57,8 @@ struct PaletteSource {
     int fileOption;
     int field;
 };
-void ReadPaletteSource(DialogControls &controls, SwitchReader &switches, const PaletteSource &source);
+void ReadPaletteSource(DialogControls &controls, SwitchReader &switches,
+                       const PaletteSource &source);
 void WritePaletteSource(const DialogControls &controls, SwitchWriter &switches,
                         const PaletteSource &source);
 

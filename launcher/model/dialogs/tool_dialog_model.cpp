@@ -13,10 +13,7 @@ std::string SwitchTextTooLongMessage(size_t length) {
 
 ToolDialogModel::ToolDialogModel(DialogContext &context, ToolDialog dialog, DialogLayout layout,
                                  ProtocolButtons buttons)
-    : DialogModel(std::move(layout)),
-      context_(context),
-      info_(InfoOf(dialog)),
-      buttons_(buttons) {}
+    : DialogModel(std::move(layout)), context_(context), info_(InfoOf(dialog)), buttons_(buttons) {}
 
 std::string *ToolDialogModel::Stored() {
     return info_.switches ? &context_.launcher.Switches(*info_.switches) : nullptr;

@@ -82,7 +82,8 @@ void ListEditor::OpenListFile(const std::string &name) {
 
 void ListEditor::Select(int index) {
     selected_ = index >= 0 && size_t(index) < lines_.size() ? index : -1;
-    const LineSwitches values = selected_ >= 0 ? SwitchesOf(lines_[size_t(selected_)]) : LineSwitches{};
+    const LineSwitches values =
+        selected_ >= 0 ? SwitchesOf(lines_[size_t(selected_)]) : LineSwitches{};
     for (size_t i = 0; i < 3; ++i) Controls().SetText(kFields[i], values[i]);
     Show();
 }
@@ -218,7 +219,8 @@ bool ListEditor::Save() {
 
 Close ListEditor::CloseAsked() {
     if (!modified_) return Close::Cancel;
-    switch (qel::platform::showMessage(kSaveQuestion, "Save?", mb::YesNoCancel | mb::IconQuestion)) {
+    switch (
+        qel::platform::showMessage(kSaveQuestion, "Save?", mb::YesNoCancel | mb::IconQuestion)) {
         case qel::platform::AnswerYes:
             if (name_.empty() && !SaveAs()) return Close::No;
             return Save() ? Close::Cancel : Close::No;

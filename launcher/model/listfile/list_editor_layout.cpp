@@ -18,10 +18,9 @@ DialogLayout ListFileLayout() {
     layout.width = 248;
     layout.height = 185;
     layout.rows = {
-        {Group(" List &file contents: ",
-               {{ListBox(kListBox)},
-                {Panel({{Label("S&tart frame/ms:"), start, Label("&End:"), end,
-                         Label("T&imes to loop:"), loop}})}})},
+        {Group(" List &file contents: ", {{ListBox(kListBox)},
+                                          {Panel({{Label("S&tart frame/ms:"), start, Label("&End:"),
+                                                   end, Label("T&imes to loop:"), loop}})}})},
     };
     layout.buttons = {{kOk, "&Close"},
                       {kSaveAsButton, "&Save As..."},

@@ -49,7 +49,8 @@ bool IsSwitchValue(std::string_view text) {
     if (value.empty()) return true;
     if (value.size() > kMaxSwitchValue) return false;
     const size_t digits = value[0] == '-' ? 1 : 0;
-    return value.size() > digits && value.find_first_not_of("0123456789", digits) == std::string::npos;
+    return value.size() > digits &&
+           value.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 ReadResult ReadListLines(const std::string &path, std::vector<std::string> &lines) {

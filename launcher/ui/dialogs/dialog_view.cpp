@@ -1,7 +1,6 @@
 #include "dialog_view.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "dialog_units.h"
 #include "ui/icons.h"
@@ -188,9 +188,8 @@ QWidget *DialogView::build(const ControlSpec &spec) {
             break;
         case ControlKind::Group:
         case ControlKind::Panel: {
-            QWidget *box = spec.kind == ControlKind::Group
-                               ? new QGroupBox(Text(spec.caption), this)
-                               : new QWidget(this);
+            QWidget *box = spec.kind == ControlKind::Group ? new QGroupBox(Text(spec.caption), this)
+                                                           : new QWidget(this);
             auto *grid = new QGridLayout(box);
             if (spec.kind == ControlKind::Panel) grid->setContentsMargins(0, 0, 0, 0);
             buildRows(grid, spec.rows);
@@ -210,8 +209,7 @@ QWidget *DialogView::build(const ControlSpec &spec) {
     return widget;
 }
 
-void DialogView::buildRows(QGridLayout *grid,
-                           const std::vector<std::vector<ControlSpec>> &rows) {
+void DialogView::buildRows(QGridLayout *grid, const std::vector<std::vector<ControlSpec>> &rows) {
     int columns = 1;
     for (const auto &row : rows) columns = std::max(columns, int(row.size()));
     bool stretched = false, grows = false;
@@ -305,7 +303,8 @@ void DialogView::refresh() {
                 qobject_cast<QAbstractButton *>(widget)->setChecked(state.on);
                 break;
             case ControlKind::Field:
-                if (auto *field = qobject_cast<QLineEdit *>(widget); field->text() != Text(state.text))
+                if (auto *field = qobject_cast<QLineEdit *>(widget);
+                    field->text() != Text(state.text))
                     field->setText(Text(state.text));
                 break;
             case ControlKind::TextBox:

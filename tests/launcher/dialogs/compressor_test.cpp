@@ -18,7 +18,8 @@ using Args = std::vector<std::string>;
 
 class Compressors : public DialogTest {
 protected:
-    std::unique_ptr<CompressorDialog> Open(ToolDialog dialog, const std::string &input = "clip.avi") {
+    std::unique_ptr<CompressorDialog> Open(ToolDialog dialog,
+                                           const std::string &input = "clip.avi") {
         auto d = CompressorDialog::Make(context_, dialog, input);
         d->Open();
         return d;
@@ -298,22 +299,34 @@ TEST_F(Compressors, EntryStartsTheCompressorWithTheNamesAndTheSwitches) {
     });
     launcher_.RunPanelCommand(kTaviCompressorButton, "clip.avi");
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"No output filename chosen."}));
-    EXPECT_EQ(Started(), (std::vector<Args>{{"/opt/qel/bin/Tavi.EXE", "clip.avi", "new.tav",
-                                             "/d250000", "/m3.0", "/l4", "/p8", "/n8", "/g3",
-                                             "/#4242"}}));
+    EXPECT_EQ(Started(),
+              (std::vector<Args>{{"/opt/qel/bin/Tavi.EXE", "clip.avi", "new.tav", "/d250000",
+                                  "/m3.0", "/l4", "/p8", "/n8", "/g3", "/#4242"}}));
     EXPECT_EQ(starter_.started()[0].workingDir, dir_.dir().string());
 
     // Shift or Ctrl held: the command line is shown and nothing starts.
     Stored(SwitchKey::ZarvComp) = "/l104";
     launcher_.SetPreviewRequest([] { return true; });
-    runner_.Next(PressOk);
-    launcher_.RunPanelCommand(kZarvelCompressorButton, "clip.avi");
-    ASSERT_EQ(boxes_.shown().size(), 2u);
-    EXPECT_EQ(boxes_.shown()[1].caption, "Zarvel Command:");
-    EXPECT_EQ(boxes_.shown()[1].text,
-              "/opt/qel/bin/Zarv.EXE \"clip.avi\" \"clip.zrv\"  /n250000 /m3.0 /l104 /v8  /#4242");
+    const struct {
+        int button;
+        const char *caption, *command;
+    } previews[] = {
+        {kTaviCompressorButton, "Tavi Command:",
+         "/opt/qel/bin/Tavi.EXE \"clip.avi\" \"clip.tav\"  /d250000 /m3.0 /l4 /p8 /n8 /g3  /#4242"},
+        {kZarvelCompressorButton, "Zarvel Command:",
+         "/opt/qel/bin/Zarv.EXE \"clip.avi\" \"clip.zrv\"  /n250000 /m3.0 /l104 /v8  /#4242"},
+    };
+    for (const auto &p : previews) {
+        runner_.Next(PressOk);
+        launcher_.RunPanelCommand(p.button, "clip.avi");
+        ASSERT_FALSE(boxes_.shown().empty());
+        EXPECT_EQ(boxes_.shown().back().caption, p.caption);
+        EXPECT_EQ(boxes_.shown().back().text, p.command);
+        EXPECT_EQ(boxes_.shown().back().flags, platform::mb::Ok | platform::mb::IconInformation);
+    }
+    EXPECT_EQ(boxes_.shown().size(), 3u);
     EXPECT_EQ(starter_.started().size(), 1u);
-    EXPECT_EQ(runner_.shown, (std::vector<std::string>{"TAVICOMP", "ZRVCOMP"}));
+    EXPECT_EQ(runner_.shown, (std::vector<std::string>{"TAVICOMP", "TAVICOMP", "ZRVCOMP"}));
 
     // Cancel starts nothing and keeps the changes.
     launcher_.SetPreviewRequest(nullptr);

@@ -82,8 +82,9 @@ TEST_F(Mixers, OkNeedsTheSoundAndTheOutputThenStartsTheMixer) {
         return PressOk(d);
     });
     host_.Open(launcher_, DialogRequest(ToolDialog::TaviMix, "clip.tav"));
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "No input sound filename and/or output Tavi filename chosen."}));
+    EXPECT_EQ(
+        Boxes(),
+        (std::vector<std::string>{"No input sound filename and/or output Tavi filename chosen."}));
     EXPECT_EQ(Started(), (std::vector<Args>{{"/opt/qel/bin/TaviMix.EXE", "clip.tav", "sound.wav",
                                              "mixed.tav", "/l4", "/#4242"}}));
 }
@@ -167,11 +168,10 @@ TEST_F(Converter, OutputTypesSetTheChecksAndTheOutputName) {
         const char *output;
         bool video, colours, audio;
     } cases[] = {
-        {2, "clip.wav", false, false, true},   // WAV file
-        {5, "clip.gif", true, true, false},    // GIF files
-        {3, "clip.flc", true, true, false},    // FLC file
-        {1, "New_clip.avi", true, false, true},
-        {10, "clip.png", true, false, false},  // PNG files
+        {2, "clip.wav", false, false, true},                                           // WAV file
+        {5, "clip.gif", true, true, false},                                            // GIF files
+        {3, "clip.flc", true, true, false},                                            // FLC file
+        {1, "New_clip.avi", true, false, true}, {10, "clip.png", true, false, false},  // PNG files
         {0, "New_clip.avi", true, false, true},
     };
     for (const auto &c : cases) {
@@ -242,12 +242,9 @@ TEST_F(Converter, ReadsVideoAudioAndTrackAndEnablesTheirControls) {
         bool video, colours, audio;
         const char *track;
     } cases[] = {
-        {"/z", true, false, true, ""},
-        {"", true, true, true, ""},
-        {" /v", false, true, true, ""},
-        {" /n-1", true, true, false, ""},
-        {" /n2", true, true, true, "2"},
-        {" /n0", true, true, true, ""},
+        {"/z", true, false, true, ""},   {"", true, true, true, ""},
+        {" /v", false, true, true, ""},  {" /n-1", true, true, false, ""},
+        {" /n2", true, true, true, "2"}, {" /n0", true, true, true, ""},
     };
     for (const auto &c : cases) {
         auto d = Open(c.stored);
@@ -291,8 +288,9 @@ TEST_F(Converter, SwitchesComeBackInTheirOrderAndTheCommandNamesBothFiles) {
     });
     launcher_.RunPanelCommand(kConvertButton, "clip.avi");
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"No output filename chosen."}));
-    EXPECT_EQ(Started(), (std::vector<Args>{{"/opt/qel/bin/TaviConv.EXE", "clip.avi", "out.avi",
-                                             "/z", "/#4242"}}));
+    EXPECT_EQ(
+        Started(),
+        (std::vector<Args>{{"/opt/qel/bin/TaviConv.EXE", "clip.avi", "out.avi", "/z", "/#4242"}}));
 
     // Defaults: "/z" again, the type kept; Browse asks for the type's kind.
     auto d = Open(" /v /o");

@@ -44,7 +44,9 @@ TEST_F(Players, ChoicesAreStoredAndShownAgain) {
         Choice choice;
     } cases[] = {
         {ToolDialog::TaviPlay,
-         {"thick border, on top", [](DialogModel &d) { d.Click(527), d.Click(576); }, " /i101",
+         {"thick border, on top",
+          [](DialogModel &d) { d.Click(527), d.Click(576); },
+          " /i101",
           {527, 576}}},
         {ToolDialog::TaviPlay,
          {"no title bar", [](DialogModel &d) { d.Click(528); }, " /i2", {528}}},
@@ -66,7 +68,9 @@ TEST_F(Players, ChoicesAreStoredAndShownAgain) {
          {"loop without end", [](DialogModel &d) { d.Click(500); }, " /l", {500}}},
         {ToolDialog::TaviPlay,
          {"loop three times, 29.97 frames",
-          [](DialogModel &d) { d.Click(500), d.Edit(501, "3"), d.Click(502), d.Edit(503, "29.97"); },
+          [](DialogModel &d) {
+              d.Click(500), d.Edit(501, "3"), d.Click(502), d.Edit(503, "29.97");
+          },
           " /l3 /f29.97",
           {500, 502}}},
         {ToolDialog::TaviPlay,
@@ -98,9 +102,12 @@ TEST_F(Players, ChoicesAreStoredAndShownAgain) {
           {510},
           {{511, 4}, {533, 0}}}},
         {ToolDialog::ZrvPlay,
-         {"thin border, on top", [](DialogModel &d) { d.Click(534), d.Click(576); }, " /i102",
+         {"thin border, on top",
+          [](DialogModel &d) { d.Click(534), d.Click(576); },
+          " /i102",
           {534, 576}}},
-        {ToolDialog::ZrvPlay, {"thick border", [](DialogModel &d) { d.Click(527); }, " /i3", {527}}},
+        {ToolDialog::ZrvPlay,
+         {"thick border", [](DialogModel &d) { d.Click(527); }, " /i3", {527}}},
         {ToolDialog::ZrvPlay,
          {"no title bar", [](DialogModel &d) { d.Click(528); }, " /i4", {528}}},
         {ToolDialog::ZrvPlay,
@@ -145,7 +152,8 @@ TEST_F(Players, TheDepthFollowsTheFullScreenChoice) {
 }
 
 TEST_F(Players, DefaultsLeaveOnlyTitleBarAndBorder) {
-    for (auto [dialog, style] : {std::pair{ToolDialog::ZrvPlay, 534}, {ToolDialog::TaviPlay, 528}}) {
+    for (auto [dialog, style] :
+         {std::pair{ToolDialog::ZrvPlay, 534}, {ToolDialog::TaviPlay, 528}}) {
         Stored(KeyOf(dialog)) = " /s";
         auto d = Open(dialog);
         d->Click(style);

@@ -15,8 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -112,7 +112,9 @@ TEST_F(DialogWindows, EveryDialogOpensFromItsEntryAndIsPhotographed) {
          "QEL Video to EXE Compiler..."},
         {{ToolDialog::ListFile, "movie.lst"}, "List file editor - movie.lst"},
     };
-    launcher_.Switches(SwitchKey::ZarvComp) = "/l104";
+    // As on a first run: every tool's default string.
+    for (size_t key = 0; key < kSwitchKeyCount; ++key)
+        launcher_.Switches(SwitchKey(key)) = InfoOf(SwitchKey(key)).defaultValue;
     const QString folder = QStringLiteral(QEL_BINARY_DIR "/test-output");
     QDir().mkpath(folder);
     for (const auto &c : cases) {
@@ -126,8 +128,9 @@ TEST_F(DialogWindows, EveryDialogOpensFromItsEntryAndIsPhotographed) {
             EXPECT_GE(view.width(), view.templateSize().width());
             EXPECT_GE(view.height(), view.templateSize().height());
             ExpectControlsInside(view);
-            const QString shot = folder + QStringLiteral("/launcher-dialog-%1.png")
-                                              .arg(QString::fromStdString(view.objectName().toStdString()));
+            const QString shot =
+                folder + QStringLiteral("/launcher-dialog-%1.png")
+                             .arg(QString::fromStdString(view.objectName().toStdString()));
             EXPECT_TRUE(view.grab().save(shot));
             view.press(dialogs::kCancel);
         });
@@ -244,8 +247,8 @@ TEST_F(DialogWindows, ThePlayersComboAndTheEditorsListAnswerTheUser) {
         view.press(dialogs::kCancel);
     });
     launcher_.RunPanelCommand(kAdvancedPlayButton, "clip.tav");
-    EXPECT_EQ(Started(), (std::vector<Args>{{"/opt/qel/bin/TaviPlay.exe", "clip.tav", "/d208",
-                                             "/#4242"}}));
+    EXPECT_EQ(Started(),
+              (std::vector<Args>{{"/opt/qel/bin/TaviPlay.exe", "clip.tav", "/d208", "/#4242"}}));
 
     WhenShown([&](DialogView &view) {
         auto *list = Control<QListWidget>(view, 300);

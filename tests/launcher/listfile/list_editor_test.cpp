@@ -1,8 +1,9 @@
 // The list-file editor: filling from a selection or a list file, editing a
 // line's switches, the buttons, the save prompt and the file it writes.
+#include "model/listfile/list_editor.h"
+
 #include "../model/fixture.h"
 #include "model/dialogs/dialog_layout.h"
-#include "model/listfile/list_editor.h"
 #include "model/listfile/list_lines.h"
 
 namespace qel::launcher::testing {
@@ -105,8 +106,7 @@ TEST_F(ListEditorTest, FieldsEditTheSwitchesOfTheSelectedLine) {
     editor.Choose(listfile::kListBox, 2);
     EXPECT_EQ(editor.Controls().Text(listfile::kStartField), "3");
 
-    EXPECT_EQ(listfile::SwitchesOf("a.tav /s1/e2 /L3"),
-              (listfile::LineSwitches{"1", "2", "3"}));
+    EXPECT_EQ(listfile::SwitchesOf("a.tav /s1/e2 /L3"), (listfile::LineSwitches{"1", "2", "3"}));
     EXPECT_EQ(listfile::WithSwitches("b c.avi  /S1 /x", {"", "4", ""}), "b c.avi  /S1 /x /E4");
 }
 
