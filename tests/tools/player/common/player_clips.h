@@ -143,8 +143,7 @@ struct DamagedFile {
 
 // Copies of clip (at least six frames) with the damages a file meets on the
 // way: cut short or empty, another file's start or version, a broken frame
-// index, the picture
-// data of frame 3 overwritten.
+// index, the picture data of frame 3 overwritten.
 inline std::vector<DamagedFile> DamagedCopies(const std::string &clip, const std::string &tag) {
     const std::vector<uint8_t> good = qel::test::readBytes(clip);
     const size_t index = 44 + 12 * size_t(Word(good, 40));

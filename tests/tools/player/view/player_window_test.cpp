@@ -1,7 +1,7 @@
 // TaviPlay's window on the offscreen platform, driven by a manual clock with
-// the null sound output (and once on the real clock, measured): it shows the decoder's pictures,
-// passes the keys on, is placed and styled as the switches say, and closes with the decoder's
-// message on a damaged file.
+// the null sound output (and once on the real clock, measured): it shows the
+// decoder's pictures, passes the keys on, is placed and styled as the
+// switches say, and closes with the decoder's message on a damaged file.
 #include "player_window.h"
 
 #include <gtest/gtest.h>
