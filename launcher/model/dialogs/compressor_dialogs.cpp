@@ -22,6 +22,9 @@ constexpr int kMultipleField = 525, kPeakRateField = 526;
 constexpr int kLevelField = 511, kHintField = 521;
 constexpr int kCompressAudio = 587, kTaviAudio = 576;
 constexpr FormatBoxes kFormatBoxes = {561, 562, 563, 564};
+// Cropping and the frame range, read and written in this order.
+const std::initializer_list<FieldSwitch> kInputFields = {{517, 'X'}, {518, 'Y'}, {519, 'W'},
+                                                         {520, 'H'}, {515, 'S'}, {516, 'E'}};
 
 const CompressorDialog::Format kTaviFormat{
     ToolDialog::TaviComp,  "Tavi Compressor - %s ...",
@@ -63,9 +66,8 @@ protected:
         c.SetOn(571, (z / 100) % 10 != 0);
         c.SetOn(572, z / 1000 != 0);
         c.SetIndex(513, z % 100 > 5 ? 0 : z % 100);
-        ReadFields(
-            c, s,
-            {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}, {559, 'R'}});
+        ReadFields(c, s, kInputFields);
+        ReadFields(c, s, {{559, 'R'}});
         ReadCompressorFormat(c, s, kFormatBoxes);
     }
 
@@ -83,7 +85,7 @@ protected:
             c, w,
             {{508, 'P'}, {512, 'N'}, {527, 'G'}, {509, 'F'}, {522, 'A'}, {570, 'J'}, {510, 'K'}});
         w.Number('Z', c.Index(513) + (c.IsOn(571) ? 100 : 0) + (c.IsOn(572) ? 1000 : 0));
-        WriteFields(c, w, {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}});
+        WriteFields(c, w, kInputFields);
         WriteHints();
         WriteFields(c, w, {{559, 'R'}});
         WriteFormat(c, w, kFormatBoxes);
@@ -140,9 +142,8 @@ protected:
         if (z > 2) z = 0;
         c.SetOn(513, z == 1);
         c.SetOn(514, z == 2);
-        ReadFields(
-            c, s,
-            {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}, {559, 'R'}});
+        ReadFields(c, s, kInputFields);
+        ReadFields(c, s, {{559, 'R'}});
         ReadCompressorFormat(c, s, kFormatBoxes);
         ReadFields(c, s, {{528, 'Q'}, {530, 'I'}, {532, '$'}, {534, 'U'}});
         ReadPaletteSource(c, s, kPaletteSource);
@@ -169,7 +170,7 @@ protected:
             w.Always('Z', "1");
         else if (c.IsOn(514))
             w.Always('Z', "2");
-        WriteFields(c, w, {{517, 'X'}, {518, 'Y'}, {519, 'W'}, {520, 'H'}, {515, 'S'}, {516, 'E'}});
+        WriteFields(c, w, kInputFields);
         WriteHints();
         WriteFields(c, w, {{559, 'R'}});
         WriteFormat(c, w, kFormatBoxes);

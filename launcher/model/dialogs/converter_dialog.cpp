@@ -20,6 +20,9 @@ constexpr FormatBoxes kConvertBoxes = {564, 565, 566, 567};
 constexpr OptionSwitch kSystemColors = {'D', {540, 541, 542}};
 constexpr OptionSwitch kHalftoning = {'T', {544, 545, 546}};
 constexpr OptionSwitch kEightBitInput = {'P', {548, 549, 550}};
+// Frame rates, the frame range and cropping, read and written in this order.
+const std::initializer_list<FieldSwitch> kVideoFields = {
+    {507, 'F'}, {509, 'A'}, {512, 'S'}, {514, 'E'}, {517, 'X'}, {519, 'Y'}, {521, 'W'}, {523, 'H'}};
 
 // Output types: 0 "Default", 1 AVI, 2 WAV, 3 FLC, 4 BMP, 5 GIF, then JPEG,
 // TGA, TIFF, PCX and PNG pictures.
@@ -70,15 +73,7 @@ std::string ConverterDialog::TitleText() const {
 void ConverterDialog::Read(SwitchReader &s) {
     DialogControls &c = Controls();
     c.SetOn(kOverwrite, s.Flag('O'));
-    ReadFields(c, s,
-               {{507, 'F'},
-                {509, 'A'},
-                {512, 'S'},
-                {514, 'E'},
-                {517, 'X'},
-                {519, 'Y'},
-                {521, 'W'},
-                {523, 'H'}});
+    ReadFields(c, s, kVideoFields);
     c.SetOn(kColours, !s.Flag('Z'));
     c.SetOn(kVideo, !s.Flag('V'));
     ReadFields(c, s, {{556, 'J'}, {558, 'K'}, {560, 'M'}, {563, 'R'}});
@@ -99,15 +94,7 @@ void ConverterDialog::Write(SwitchWriter &w) {
     output_ = c.Trimmed(kOutputField);
     if (!output_.empty() && !HasExtension(output_.c_str())) output_ += ".avi";
     w.Flag('O', c.IsOn(kOverwrite));
-    WriteFields(c, w,
-                {{507, 'F'},
-                 {509, 'A'},
-                 {512, 'S'},
-                 {514, 'E'},
-                 {517, 'X'},
-                 {519, 'Y'},
-                 {521, 'W'},
-                 {523, 'H'}});
+    WriteFields(c, w, kVideoFields);
     w.Flag('Z', !c.IsOn(kColours));
     w.Flag('V', !c.IsOn(kVideo));
     WriteFields(c, w, {{556, 'J'}, {558, 'K'}, {560, 'M'}, {563, 'R'}});

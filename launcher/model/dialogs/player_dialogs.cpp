@@ -19,6 +19,10 @@ constexpr int kFullScreen = 509, kDepth = 510, kBlitting = 511;
 constexpr int kTitleAndBorder = 526, kAlwaysOnTop = 576;
 // "Pause (space bar)", "Skip to next (period)", "Cancel (escape)": bits 0 to 2 of "/u".
 constexpr int kDisableKeys[] = {529, 530, 531};
+// The value-less switches of "TAVIPLAY", read and written in this order.
+const std::initializer_list<CheckSwitch> kTaviChecks = {{504, 'S'}, {505, 'Q'}, {506, 'N'},
+                                                        {507, 'J'}, {514, 'P'}, {515, 'K'},
+                                                        {517, 'G'}, {508, 'R'}, {523, 'C'}};
 
 }  // namespace
 
@@ -163,16 +167,7 @@ void PlayerDialog::ReadTavi(SwitchReader &s) {
     DialogControls &c = Controls();
     ReadCheckedField(c, s, 'L', kLoop, kLoopField);
     ReadCheckedField(c, s, 'F', kRate, kRateField);
-    ReadChecks(c, s,
-               {{504, 'S'},
-                {505, 'Q'},
-                {506, 'N'},
-                {507, 'J'},
-                {514, 'P'},
-                {515, 'K'},
-                {517, 'G'},
-                {508, 'R'},
-                {523, 'C'}});
+    ReadChecks(c, s, kTaviChecks);
     const int32_t scaling = s.Number('A', 0);
     c.SetIndex(537, scaling % 100);
     c.SetOn(524, scaling / 100 == 1);
@@ -191,16 +186,7 @@ void PlayerDialog::WriteTavi(SwitchWriter &w) {
     const DialogControls &c = Controls();
     WriteCheckedField(c, w, 'L', kLoop, kLoopField);
     WriteCheckedField(c, w, 'F', kRate, kRateField);
-    WriteChecks(c, w,
-                {{504, 'S'},
-                 {505, 'Q'},
-                 {506, 'N'},
-                 {507, 'J'},
-                 {514, 'P'},
-                 {515, 'K'},
-                 {517, 'G'},
-                 {508, 'R'},
-                 {523, 'C'}});
+    WriteChecks(c, w, kTaviChecks);
     w.Number('I', WindowStyle());
     WriteFields(c, w, {{519, 'X'}, {520, 'Y'}, {521, 'W'}});
     w.Number('A', c.Index(537) + (c.IsOn(524) ? 100 : 0));
