@@ -1,19 +1,18 @@
-// AVX2 kernel of the flattening (run_block.h): the ranges of 32 starts at
-// once; segments grow as in the SSE2 kernel.
+// AVX2 kernels of the flattening (run_block.h): the ranges of 32 starts at
+// once, and the growth of the SSE2 kernel compiled for AVX2.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "video/run_block.h"
 
-namespace tavi::video {
-void growSegmentSse2(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m);
-}
-
 // Library headers first: only the code below is compiled for AVX2.
 #pragma GCC push_options
 #pragma GCC target("avx2")
+
+#include "video/run_block_x86.h"
 
 namespace tavi::video {
 namespace {
@@ -36,6 +35,10 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
     }
 }
 
+void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
+    x86::growSegmentInRegister(v, start, tolerance, m);
+}
+
 }  // namespace
 }  // namespace tavi::video
 
@@ -43,7 +46,7 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
 
 namespace tavi::video {
 
-const RunKernels kAvx2RunKernels = {segmentRanges, growSegmentSse2};
+const RunKernels kAvx2RunKernels = {segmentRanges, growSegment};
 
 }  // namespace tavi::video
 #endif

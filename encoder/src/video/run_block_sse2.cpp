@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "video/run_block.h"
+#include "video/run_block_x86.h"
 
 namespace tavi::video {
 namespace {
@@ -30,49 +31,8 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
 
 }  // namespace
 
-// The sorted values live in one register, the unused places holding 255:
-// a value goes in after those not above it, the larger ones move up one
-// place. The error is one vpsadbw against the median, the unused places
-// taken as the median itself.
 void growSegmentSse2(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
-    const int limit = std::min(16, 64 - start);
-    int length = m.length[start];
-    uint8_t *stored = m.sorted[start];
-    __m128i sorted;
-    if (length == 0) {
-        sorted = _mm_insert_epi16(_mm_set1_epi8(-1), 0xFF00 | v[start], 0);
-        length = 1;
-    } else {
-        sorted = _mm_load_si128(reinterpret_cast<const __m128i *>(stored));
-    }
-    const __m128i first = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    unsigned stop = 256;
-    for (; length < limit; ++length) {
-        const unsigned range = m.range[length][start];
-        if (range > tolerance) {
-            stop = range;
-            break;
-        }
-        const __m128i x = _mm_set1_epi8(static_cast<char>(v[start + length]));
-        const __m128i notAbove = _mm_cmpeq_epi8(_mm_max_epu8(sorted, x), x);
-        const __m128i beforeNotAbove = _mm_or_si128(_mm_slli_si128(notAbove, 1), first);
-        const __m128i moved = _mm_slli_si128(sorted, 1);
-        const __m128i here = _mm_andnot_si128(notAbove, beforeNotAbove);
-        const __m128i up = _mm_andnot_si128(_mm_or_si128(notAbove, beforeNotAbove), moved);
-        sorted = _mm_or_si128(_mm_or_si128(_mm_and_si128(notAbove, sorted), _mm_and_si128(here, x)),
-                              up);
-    }
-    _mm_store_si128(reinterpret_cast<__m128i *>(stored), sorted);
-    const int median = length % 2 == 1 ? stored[length / 2]
-                                        : (stored[length / 2 - 1] + stored[length / 2]) / 2;
-    const __m128i med = _mm_set1_epi8(static_cast<char>(median));
-    const __m128i inside =
-        _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                       _mm_set1_epi8(static_cast<char>(length)));
-    const __m128i kept = _mm_or_si128(_mm_and_si128(inside, sorted), _mm_andnot_si128(inside, med));
-    const __m128i sums = _mm_sad_epu8(kept, med);
-    const int error = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-    noteSegment(m, start, length, median, error, stop);
+    x86::growSegmentInRegister(v, start, tolerance, m);
 }
 
 const RunKernels kSse2RunKernels = {segmentRanges, growSegmentSse2};
