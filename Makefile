@@ -1,6 +1,7 @@
 # QEL Video Tools: the two set-up commands are `make demo` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 PREFIX     ?= /usr/local
 WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
@@ -11,7 +12,7 @@ CONFIGURE = cmake -S . -G Ninja -Wno-dev --log-level=WARNING -DQEL_WERROR=$(WERR
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps demo test test-release test-asan install bench fuzz clean
+.PHONY: all build deps demo test test-release test-asan test-tsan install bench fuzz clean
 
 all: build
 
@@ -35,6 +36,14 @@ test-asan:
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest -j $(CTEST_JOBS) --output-on-failure --no-tests=error
 
+# The concurrency tests under ThreadSanitizer: only their program and the
+# libraries it needs are built.
+test-tsan:
+	@$(CONFIGURE) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_BUILD_GUI=OFF -DQEL_BUILD_BENCH=OFF \
+	  "-DCMAKE_C_FLAGS=-fsanitize=thread" "-DCMAKE_CXX_FLAGS=-fsanitize=thread"
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target reliability_concurrency_test
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./tests/reliability_concurrency_test
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -53,4 +62,4 @@ fuzz: deps
 	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -52,8 +52,10 @@ uint32_t clockMilliseconds();
 
 // Writer lock: held around every sequence of writes that belongs together (a
 // frame record, the header at open, the disk flush, the close). Waits while a
-// header rewrite owns the file. Fields a header rewrite reads (framesWritten,
-// largestFrame, frameOffsets, the tracks' maxDecoded) change only under it.
+// header rewrite owns the file or another writer (the host's flush on its
+// thread) is inside it; not reentrant. Fields a header rewrite reads
+// (framesWritten, largestFrame, frameOffsets, the tracks' maxDecoded) change
+// only under it.
 class WriterLock {
 public:
     explicit WriterLock(TaviMakeSession &session);

@@ -25,13 +25,17 @@ uint32_t clockMilliseconds() {
 }
 
 // A writer that finds a rewrite pending steps back (lowers writerBusy) while
-// it waits, so the rewriter gets the file at once instead of timing out.
+// it waits, so the rewriter gets the file at once instead of timing out. A
+// writer also steps back while another writer is inside: the host's flush
+// writes the buffer out from its own thread, and the handle's buffer must
+// not be filled and written out at the same time.
 WriterLock::WriterLock(TaviMakeSession &session) : session_(session) {
     for (;;) {
-        writers(session_).fetch_add(1);
-        if (rewriters(session_).load() == 0) return;
+        const uint8_t before = writers(session_).fetch_add(1);
+        if (before == 0 && rewriters(session_).load() == 0) return;
         writers(session_).fetch_sub(1);
-        while (rewriters(session_).load() != 0) std::this_thread::yield();
+        while (rewriters(session_).load() != 0 || writers(session_).load() != 0)
+            std::this_thread::yield();
     }
 }
 

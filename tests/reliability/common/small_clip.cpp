@@ -29,7 +29,7 @@ std::vector<uint8_t> clipPicture(const ClipSpec &clip, uint32_t frame) {
             p[0] = uint8_t(u * 5 + v * 3);
             p[1] = uint8_t((u ^ v) * 7);
             p[2] = uint8_t(((u / 8 + v / 8) & 1) ? 200 : 40);
-            p[3] = 255;
+            p[3] = uint8_t(255 - ((u * v) & 63));
         }
     }
     return pixels;
@@ -50,8 +50,8 @@ EncodeOutcome encodeClip(const ClipSpec &clip, const std::string &path, const St
     TaviAudioParams track{1, 8000, 16, 1, 4, &tone, toneAudio};
     TaviMakeSession *session =
         TaviMake(path.c_str(), int32_t(clip.width * 4), clip.width, clip.height, clip.frames,
-                 clip.keyInterval, 0, 25, 1, clip.audio ? 1 : 0, &track, clip.previewFrames,
-                 ErrorTexts::callback);
+                 clip.keyInterval, clip.flags, 25, 1, clip.audio ? 1 : 0, &track,
+                 clip.previewFrames, ErrorTexts::callback);
     if (session) {
         outcome.opened = true;
         if (hook) hook("TaviMake", *session);
@@ -60,7 +60,7 @@ EncodeOutcome encodeClip(const ClipSpec &clip, const std::string &path, const St
             TaviMakePutVideo(session, clip.rate, clip.peak, f == 0, 0, 0, picture.data());
             if (hook) hook("frame " + std::to_string(f), *session);
             if (f + 1 == clip.flushAfter) {
-                TaviMakeFlush(session);
+                outcome.hostFlush = TaviMakeFlush(session);
                 if (hook) hook("host flush", *session);
             }
         }

@@ -21,16 +21,19 @@ struct ClipSpec {
     bool audio = true;                 // one 8 kHz mono track
     uint32_t flushAfter = 6;           // the host flushes after this many frames; 0 never
     uint32_t seed = 0;                 // varies the picture
+    uint32_t flags = 0;                // TaviMake's: scaling + 100 x grayscale + 1000 x alpha
 };
 
 // Frame `frame` of the clip (blue, green, red, alpha).
 std::vector<uint8_t> clipPicture(const ClipSpec &clip, uint32_t frame);
 
-// What an encode gave: TaviMakeClose's result (0 also when TaviMake failed)
-// and the error texts (kind 2) the callback received.
+// What an encode gave: TaviMakeClose's result (0 also when TaviMake failed),
+// the host flush's result (0 when there was none) and the error texts
+// (kind 2) the callback received.
 struct EncodeOutcome {
     bool opened = false;
     uint32_t size = 0;
+    uint32_t hostFlush = 0;
     std::vector<std::string> errors;
 };
 
