@@ -64,6 +64,10 @@ TEST(EncoderFaults, EveryFailedWriteDiscardsTheFileAndKeepsThePreviousOutput) {
         EXPECT_TRUE(kinds.count("frame " + std::to_string(f))) << f;
     EXPECT_TRUE(kinds.count("host flush") && kinds.count("close"));
     EXPECT_EQ(steps[0], "frame 2");
+    // The host's flush answers 0 once any write up to its own has failed.
+    uint64_t flushEnd = 0;
+    for (uint64_t call = 0; call < steps.size(); call++)
+        if (steps[call] == "host flush") flushEnd = call + 1;
 
     const struct {
         const char *what;
@@ -88,6 +92,7 @@ TEST(EncoderFaults, EveryFailedWriteDiscardsTheFileAndKeepsThePreviousOutput) {
                 });
             EXPECT_TRUE(outcome.opened);
             EXPECT_EQ(outcome.size, 0u) << "a failed encode reports no size";
+            EXPECT_EQ(outcome.hostFlush, call < flushEnd ? 0u : 1u);
             if (steps[call] != "close") {
                 EXPECT_TRUE(noticed);
                 EXPECT_TRUE(failed);
@@ -100,8 +105,9 @@ TEST(EncoderFaults, EveryFailedWriteDiscardsTheFileAndKeepsThePreviousOutput) {
 
 TEST(EncoderFaults, AFailedCommitFailsTheSession) {
     Setting s;
-    // Commit 0 is the host's flush, then the close's; past them the encode
-    // meets no failure and succeeds.
+    // Commit 0 is the flush the driver makes after the first frame record,
+    // 1 the host's flush, 2 the close's; past them the encode meets no
+    // failure and succeeds.
     for (uint64_t call = 0;; call++) {
         SCOPED_TRACE("commit " + std::to_string(call));
         ASSERT_LT(call, 10u);
@@ -109,9 +115,10 @@ TEST(EncoderFaults, AFailedCommitFailsTheSession) {
         faults::failOperation(Operation::Commit, call);
         const EncodeOutcome outcome = encodeClip(s.clip, s.output);
         if (outcome.size > 0) {
-            EXPECT_GE(call, 2u);
+            EXPECT_EQ(call, 3u);
             break;
         }
+        EXPECT_EQ(outcome.hostFlush, call <= 1 ? 0u : 1u);
         expectUntouched(s.output, s.previous, s.dir.dir(), s.names);
     }
 }

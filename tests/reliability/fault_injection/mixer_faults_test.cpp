@@ -1,8 +1,8 @@
 // TaviMix meets a failed write at every point of a mix (also when it mixes a
 // file onto itself), input reads that fail part way, a failed commit, a
-// failed rename and a failed create. Every failure is reported, throws the
-// temporary file away and leaves the input and an existing output as they
-// were.
+// failed rename, an input that cannot be opened and a failed create. Every
+// failure is reported, throws the temporary file away and leaves the input
+// and an existing output as they were.
 #include <gtest/gtest.h>
 
 #include "fault_fixture.h"
@@ -129,14 +129,22 @@ TEST(MixerFaults, AFailedRenameKeepsThePreviousOutputAndTheNewFileUnderItsTempor
     }
 }
 
-TEST(MixerFaults, ATemporaryFileThatCannotBeCreatedIsReportedAndTouchesNothing) {
+TEST(MixerFaults, AnInputThatCannotBeOpenedOrATemporaryFileThatCannotBeCreatedTouchesNothing) {
     Setting s;
-    FaultsCleared cleared;
-    faults::failOperation(Operation::Create);
-    const MixOutcome outcome = mix(s.input, s.output);
-    EXPECT_EQ(outcome.size, 0u);
-    EXPECT_EQ(outcome.errors, std::vector<std::string>{tavi::mix::kCreateFailedText});
-    s.expectUntouched();
+    const struct {
+        Operation operation;
+        const char *text;
+    } cases[] = {{Operation::Open, tavi::mix::kOpenInputFailedText},
+                 {Operation::Create, tavi::mix::kCreateFailedText}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        FaultsCleared cleared;
+        faults::failOperation(c.operation);
+        const MixOutcome outcome = mix(s.input, s.output);
+        EXPECT_EQ(outcome.size, 0u);
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{c.text});
+        s.expectUntouched();
+    }
 }
 
 }  // namespace
