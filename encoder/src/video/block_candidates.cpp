@@ -10,6 +10,7 @@
 #include "codec/residue_coding.h"
 #include "video/block_sad.h"
 #include "video/candidate_pruning.h"
+#include "video/sorted_block.h"
 
 namespace tavi::video {
 namespace {
@@ -42,8 +43,7 @@ void BlockCandidates::collect(const BlockRecord &record, uint32_t bx, uint32_t b
     uint8_t block[64], sorted[64];
     for (int row = 0; row < 8; ++row)
         std::copy(src + row * stride, src + row * stride + 8, block + row * 8);
-    std::copy(block, block + 64, sorted);
-    std::sort(sorted, sorted + 64);
+    sortBlockValues(block, sorted);
     const ErrorMeasure measure = ErrorMeasure::block(src, stride);
     if (addFill(list, fillColour(sorted, 64), measure, e_) == 0) return;
     addPatternRunsIntra(list, block, sorted, measure, e_, runs_);

@@ -5,6 +5,7 @@
 
 #include "video/block_sad.h"
 #include "video/candidate_pruning.h"
+#include "video/sorted_block.h"
 #include "video/scaled_block.h"
 
 namespace tavi::video {
@@ -45,8 +46,7 @@ void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list)
     if (addFill(list, static_cast<uint8_t>((middle[0] + middle[1]) / 2), measure, e_) == 0) return;
 
     uint8_t sorted[64];
-    std::copy(shrunk, shrunk + 64, sorted);
-    std::sort(sorted, sorted + 64);
+    sortBlockValues(shrunk, sorted);
     addPatternRunsIntra(list, shrunk, sorted, measure, e_, runs_);
     addRaw(list, shrunk, measure, e_);
 }

@@ -1,8 +1,10 @@
 // Shortcuts of the candidate lists against the plain ways they replace:
 // the residue steps found without writing and reading the coding, and the
-// run cost walked on a mask of equal neighbours.
+// run cost walked on a mask of equal neighbours, and the counting sort of a
+// block's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "codec/residue_coding.h"
 #include "video/run_block.h"
 #include "video/run_candidates.h"
+#include "video/sorted_block.h"
 #include "video/spatial_candidates.h"
 
 namespace {
@@ -71,6 +74,21 @@ TEST(RunCost, MaskWalkEqualsTheCut) {
             expected += e.s[7] + 256 + (cut.repeat[i] ? 1 : cut.length[i]) * e.s[2];
         if (cut.extraColour) expected += e.s[2];
         ASSERT_EQ(expected, tavi::video::runCost(flat, e)) << "trial " << trial;
+    }
+}
+
+// Flat, two-valued, narrow-range and full-range blocks.
+TEST(SortBlockValues, EqualsComparisonSort) {
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int range = trial % 4 == 0 ? 1 : trial % 4 == 1 ? 2 : trial % 4 == 2 ? 17 : 256;
+        const int base = static_cast<int>(rng() % (257 - range));
+        uint8_t values[64], expected[64], actual[64];
+        for (uint8_t &v : values) v = static_cast<uint8_t>(base + static_cast<int>(rng() % range));
+        std::copy(values, values + 64, expected);
+        std::sort(expected, expected + 64);
+        tavi::video::sortBlockValues(values, actual);
+        ASSERT_TRUE(std::equal(expected, expected + 64, actual)) << "trial " << trial;
     }
 }
 
