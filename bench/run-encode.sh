@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
 # Whole-process encodes of the generated clips (bench/encode): frames per
-# second, peak resident memory, bytes per second reached and the SHA-256 of
-# each output, checked against bench/encode/golden.sha256 (the outputs of
-# the first working encoder; every later version must write the same bytes).
+# second, processor-time frames per second, peak resident memory, bytes per
+# second reached and the SHA-256 of each output, checked against
+# bench/encode/golden.sha256 (the outputs of the first working encoder;
+# every later version must write the same bytes).
 #
 #   bench/run-encode.sh [--build DIR] [--baseline DIR] [--threads "1 2"]
+#                       [--simd "scalar sse2"] [--repeat N]
 #                       [--cases "NAME..."] [--guard] [--update-golden]
 #
 #   --build DIR      build folder whose bench_encode and library run (build)
 #   --baseline DIR   also run every case single-threaded with the library of
-#                    another build folder (for example one built from an
-#                    older commit), side by side, and print the ratios
+#                    another build folder (bench/build-baseline.sh builds the
+#                    first working encoder's), interleaved with the current
+#                    runs, and print the ratios
 #   --threads LIST   TAVI_THREADS values to run (default "1 <cores>")
+#   --simd LIST      also run each case single-threaded with TAVI_SIMD set to
+#                    each of these levels (scalar, sse2, avx2); the other
+#                    runs use the best level the processor has
+#   --repeat N       every run N times in turn; the best speed is kept and
+#                    every output's hash is checked
 #   --cases LIST     case names (default: the benchmark set; see
 #                    "bench_encode list")
-#   --guard          every case, thread counts 1, 2 and 4: checks the hashes
+#   --guard          every case, thread counts 1, 2 and 4, and the scalar and
+#                    SSE2 levels: checks the hashes
 #   --update-golden  writes the hashes of this run as the golden ones
-# Exits 1 when an output differs from its golden hash or an encode fails.
+# Columns: fps = frames / wall seconds in the encoder calls; cpu-fps =
+# frames / processor seconds of all threads in them (the steadier figure of a
+# single thread on a loaded machine); load = 1-minute load average after the
+# run. Exits 1 when an output differs from its golden hash or an encode fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=build
 baseline=""
 threads="1 $(nproc)"
+simd=""
+repeat=1
 cases=""
 guard=0
 update=0
@@ -31,8 +45,10 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --baseline) baseline=$2; shift 2 ;;
     --threads) threads=$2; shift 2 ;;
+    --simd) simd=$2; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
     --cases) cases=$2; shift 2 ;;
-    --guard) guard=1; threads="1 2 4"; shift ;;
+    --guard) guard=1; threads="1 2 4"; simd="scalar sse2"; shift ;;
     --update-golden) update=1; shift ;;
     *) echo "run-encode.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -48,59 +64,116 @@ if [ -z "$cases" ]; then
     cases=$("$bin" list | awk '$2 == "bench" {print $1}')
   fi
 fi
+current_lib="$(cd "$build" && pwd)/lib"
+[ -z "$baseline" ] || baseline_lib="$(cd "$baseline" && pwd)/lib"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-declare -A fps_of
+declare -A fps_of cpu_of peak_of hash_of load_of rate_of
 new_golden="$work/golden.sha256"
 : >"$new_golden"
 
 printf 'load average at start: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-28s %-9s %-7s %-9s %-9s %-12s %-16s %s\n' case library threads fps "peak MiB" "bytes/s" sha256 golden
 
-# run LABEL LIBDIR THREADS CASE
+# run KEY LIBDIR THREADS SIMD CASE: one encode; keeps the best speed of KEY.
 run() {
-  local label=$1 libdir=$2 n=$3 name=$4 out="$work/$name.$1.$3.tav" line
-  if ! line=$(LD_LIBRARY_PATH="$libdir" TAVI_THREADS="$n" "$bin" "$name" "$out"); then
-    printf '%-28s %-9s %-7s failed\n' "$name" "$label" "$n"
+  local key=$1 libdir=$2 n=$3 level=$4 name=$5 out="$work/run.tav" line
+  if ! line=$(LD_LIBRARY_PATH="$libdir" TAVI_THREADS="$n" TAVI_SIMD="$level" "$bin" "$name" "$out"); then
+    echo "$key: the encode failed" >&2
+    hash_of[$key]=failed
     failures=$((failures + 1))
     return
   fi
-  local fps peak rate hash expected verdict
-  read -r _ _ fps peak rate <<<"$line"
+  local fps peak rate cpu hash cpufps
+  read -r frames _ fps peak rate cpu <<<"$line"
   hash=$(sha256sum "$out" | cut -d' ' -f1)
-  expected=$(awk -v n="$name" '$2 == n {print $1}' "$golden" 2>/dev/null || true)
-  if [ -z "$expected" ]; then
-    verdict="none"
-  elif [ "$hash" = "$expected" ]; then
-    verdict="same"
-  else
-    verdict="DIFFERENT"
-    [ $update -eq 1 ] || failures=$((failures + 1))
-  fi
-  grep -q " $name\$" "$new_golden" || printf '%s  %s\n' "$hash" "$name" >>"$new_golden"
-  fps_of["$label.$n.$name"]=$fps
-  printf '%-28s %-9s %-7s %-9s %-9s %-12s %-16s %s\n' "$name" "$label" "$n" "$fps" \
-    "$(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}')" "$rate" "${hash:0:16}" "$verdict"
   rm -f "$out"
+  cpufps=$(awk -v f="$frames" -v c="$cpu" 'BEGIN {printf "%.3f", (c > 0) ? f / c : 0}')
+  if [ -n "${hash_of[$key]:-}" ] && [ "${hash_of[$key]}" != "$hash" ]; then
+    echo "$key: the output changed between repeats" >&2
+    failures=$((failures + 1))
+  fi
+  hash_of[$key]=$hash
+  if [ -z "${fps_of[$key]:-}" ] || awk -v a="$fps" -v b="${fps_of[$key]}" 'BEGIN {exit !(a > b)}'; then
+    fps_of[$key]=$fps
+  fi
+  if [ -z "${cpu_of[$key]:-}" ] || awk -v a="$cpufps" -v b="${cpu_of[$key]}" 'BEGIN {exit !(a > b)}'; then
+    cpu_of[$key]=$cpufps
+  fi
+  peak_of[$key]=$peak
+  rate_of[$key]=$rate
+  load_of[$key]=$(cut -d' ' -f1 /proc/loadavg)
 }
 
+# Every configuration of one case, in turn, repeat times.
+configs() {
+  local name=$1
+  [ -z "$baseline" ] || echo "baseline|$baseline_lib|1|"
+  for n in $threads; do echo "current|$current_lib|$n|"; done
+  for level in $simd; do echo "current-$level|$current_lib|1|$level"; done
+}
+
+printf '%-24s %-15s %-4s %-8s %-8s %-8s %-6s %-8s %-16s %s\n' case library thr fps cpu-fps "peak MiB" load bytes/s sha256 golden
 for name in $cases; do
-  if [ -n "$baseline" ]; then run baseline "$(cd "$baseline" && pwd)/lib" 1 "$name"; fi
-  for n in $threads; do run current "$(cd "$build" && pwd)/lib" "$n" "$name"; done
+  for ((r = 0; r < repeat; r++)); do
+    while IFS='|' read -r label libdir n level; do
+      run "$label.$n.$name" "$libdir" "$n" "$level" "$name"
+    done < <(configs "$name")
+  done
+  expected=$(awk -v n="$name" '$2 == n {print $1}' "$golden" 2>/dev/null || true)
+  while IFS='|' read -r label libdir n level; do
+    key="$label.$n.$name"
+    hash=${hash_of[$key]:-failed}
+    if [ "$hash" = failed ]; then
+      verdict=FAILED
+    elif [ -z "$expected" ]; then
+      verdict=none
+    elif [ "$hash" = "$expected" ]; then
+      verdict=same
+    else
+      verdict=DIFFERENT
+      [ $update -eq 1 ] || failures=$((failures + 1))
+    fi
+    if [ "$hash" != failed ] && ! grep -q " $name\$" "$new_golden"; then
+      printf '%s  %s\n' "$hash" "$name" >>"$new_golden"
+    fi
+    printf '%-24s %-15s %-4s %-8s %-8s %-8s %-6s %-8s %-16s %s\n' "$name" "$label" "$n" \
+      "${fps_of[$key]:-}" "${cpu_of[$key]:-}" \
+      "$(awk -v k="${peak_of[$key]:-0}" 'BEGIN {printf "%.1f", k / 1024}')" "${load_of[$key]:-}" \
+      "${rate_of[$key]:-}" "${hash:0:16}" "$verdict"
+  done < <(configs "$name")
 done
 
-if [ -n "$baseline" ] && [ -n "$threads" ]; then
+if [ -n "$baseline" ]; then
   echo
-  echo "speed against the baseline (fps ratio):"
+  echo "against the baseline (fps ratio; cpu-fps ratio in brackets):"
   for name in $cases; do
     base=${fps_of["baseline.1.$name"]:-}
+    basecpu=${cpu_of["baseline.1.$name"]:-}
     [ -n "$base" ] || continue
-    line="  $name:"
+    line="  $(printf '%-24s' "$name")"
     for n in $threads; do
       now=${fps_of["current.$n.$name"]:-}
-      [ -n "$now" ] && line+=$(awk -v a="$now" -v b="$base" -v n="$n" 'BEGIN {printf " %s thread(s) %.2fx", n, a / b}')
+      nowcpu=${cpu_of["current.$n.$name"]:-}
+      [ -n "$now" ] && line+=$(awk -v a="$now" -v b="$base" -v c="$nowcpu" -v d="$basecpu" -v n="$n" \
+        'BEGIN {printf "  %s thread(s) %.2fx (%.2fx)", n, a / b, c / d}')
+    done
+    echo "$line"
+  done
+fi
+first=${threads%% *}
+if [ "$threads" != "$first" ]; then
+  echo
+  echo "threads against $first thread(s) (fps ratio):"
+  for name in $cases; do
+    one=${fps_of["current.$first.$name"]:-}
+    [ -n "$one" ] || continue
+    line="  $(printf '%-24s' "$name")"
+    for n in $threads; do
+      [ "$n" = "$first" ] && continue
+      now=${fps_of["current.$n.$name"]:-}
+      [ -n "$now" ] && line+=$(awk -v a="$now" -v b="$one" -v n="$n" 'BEGIN {printf "  %s: %.2fx", n, a / b}')
     done
     echo "$line"
   done

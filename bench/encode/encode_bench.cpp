@@ -5,13 +5,17 @@
 //   bench_encode CASE OUTPUT [FRAMES]
 //                                 encodes CASE (its first FRAMES frames) into
 //                                 OUTPUT and prints
-//                                 "frames seconds fps peak-KiB bytes/second"
+//                                 "frames seconds fps peak-KiB bytes/second
+//                                 cpu-seconds"
 //
 // The time counted is the time spent in TaviMakePutVideo and TaviMakeClose;
-// drawing the clip's pictures is left out. The thread count comes from
+// drawing the clip's pictures is left out. cpu-seconds is the processor
+// time of every thread of the process in those calls: on a loaded machine
+// frames / cpu-seconds of a single-threaded encode is the steadier figure. The thread count comes from
 // TAVI_THREADS as for every host. bench/run-encode.sh runs the cases, adds
 // each output's SHA-256 and compares it with bench/encode/golden.sha256.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +29,12 @@
 #include "tavimake.h"
 
 namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr uint32_t kRateNum = 25;
 constexpr uint32_t kAudioLevel = 2;  // as tavi-demo
@@ -87,14 +97,19 @@ int encode(Case c, const char *output) {
     std::vector<uint8_t> pixels;
     using Clock = std::chrono::steady_clock;
     Clock::duration spent{};
+    double cpu = 0;
     for (uint32_t f = 0; f < c.frames; f++) {
         bench::drawBenchFrame(kind, pixels, c.width, c.height, f, alpha);
         const auto start = Clock::now();
+        const double cpuStart = processCpuSeconds();
         TaviMakePutVideo(session, frameTarget, framePeak, f == 0, 0, 0, pixels.data());
+        cpu += processCpuSeconds() - cpuStart;
         spent += Clock::now() - start;
     }
     const auto start = Clock::now();
+    const double cpuStart = processCpuSeconds();
     const uint32_t fileBytes = TaviMakeClose(session, 0);
+    cpu += processCpuSeconds() - cpuStart;
     spent += Clock::now() - start;
     if (fileBytes == 0) {
         std::fprintf(stderr, "bench_encode: %s: the encode failed\n", c.name);
@@ -104,8 +119,8 @@ int encode(Case c, const char *output) {
     getrusage(RUSAGE_SELF, &usage);
     const double seconds = std::chrono::duration<double>(spent).count();
     const double clipSeconds = double(c.frames) / kRateNum;
-    std::printf("%u %.3f %.3f %ld %.0f\n", c.frames, seconds, c.frames / seconds,
-                usage.ru_maxrss, fileBytes / clipSeconds);
+    std::printf("%u %.3f %.3f %ld %.0f %.3f\n", c.frames, seconds, c.frames / seconds,
+                usage.ru_maxrss, fileBytes / clipSeconds, cpu);
     return 0;
 }
 
