@@ -44,6 +44,12 @@ TEST(InformationMeasure, ChangeCountsTheValuesOfBytesThatMovedMoreThanTwo) {
     uint32_t all[256] = {};
     for (uint8_t v : plane) all[v]++;
     EXPECT_EQ(keyMeasure(plane, sizeof plane), histogramEntropy(all));
+    // Sizes that are not a multiple of four: the values after the last four.
+    all[50]--;
+    EXPECT_EQ(keyMeasure(plane, 7), histogramEntropy(all));
+    uint32_t firstFive[256] = {};
+    firstFive[13] = firstFive[100] = firstFive[200] = 1;
+    EXPECT_EQ(changeMeasure(plane, ref, 5), histogramEntropy(firstFive));
 }
 
 // A picture of one colour.
