@@ -16,6 +16,7 @@
 #include "session/session_internal.h"
 #include "video/cost_model.h"
 #include "video/plane_encoder.h"
+#include "video/session_workers.h"
 
 namespace tavi {
 
@@ -30,10 +31,13 @@ void compressPass(TaviMakeSession &session, bool last) {
 
     uint32_t complexity[TAVI_MAX_QUEUE];
     PassBudget budget = startPass(session);
-    for (uint32_t i = 0; i < queued; i++) {
-        complexity[i] = frameComplexity(session, i);
-        budget.totalComplexity += complexity[i];
-    }
+    // The queued frames are measured independently, on the session's threads.
+    const auto measure = [&](uint32_t i) { complexity[i] = frameComplexity(session, i); };
+    if (video::WorkerPool *workers = video::sessionWorkers(session))
+        workers->run(queued, measure);
+    else
+        for (uint32_t i = 0; i < queued; i++) measure(i);
+    for (uint32_t i = 0; i < queued; i++) budget.totalComplexity += complexity[i];
 
     for (uint32_t i = 0; i < n; i++) {
         const bool key = session.queueKey[i] != 0;
