@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/qt_windows.h"
+#include "platform/window_system.h"
 #include "playback.h"
 #include "player_options.h"
 #include "player_window.h"
@@ -37,6 +38,12 @@ int main(int argc, char **argv) {
     if (asksForHelp(argc, argv)) {
         std::fputs(PlayerHelpText(), stdout);
         return 0;
+    }
+    if (!qel::platform::displayAvailable()) {  // Qt would abort without a word of ours
+        std::fputs("TaviPlay: no display to play on (DISPLAY or WAYLAND_DISPLAY is not set or "
+                   "not reachable)\n",
+                   stderr);
+        return 1;
     }
     QApplication app(argc, argv);  // takes Qt's own switches out of argv
     QApplication::setApplicationName(QStringLiteral("TaviPlay"));
