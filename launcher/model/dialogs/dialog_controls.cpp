@@ -5,15 +5,15 @@
 namespace qel::launcher::dialogs {
 
 DialogControls::DialogControls(const DialogLayout &layout) {
-    ForEachControl(layout.rows, [&](const ControlSpec &spec) {
-        if (spec.id == 0) return;
-        ControlState &state = states_[spec.id];
-        state.kind = spec.kind;
-        state.set = spec.set;
-        state.items = spec.items;
-        if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Group)
-            state.text = spec.caption;
-        if (spec.kind == ControlKind::ListBox) state.index = -1;
+    ForEachControl(layout.rows, [&](const ControlSpec &entry) {
+        if (entry.id == 0) return;
+        ControlState &state = states_[entry.id];
+        state.kind = entry.kind;
+        state.set = entry.set;
+        state.items = entry.items;
+        if (entry.kind == ControlKind::Label || entry.kind == ControlKind::Group)
+            state.text = entry.caption;
+        if (entry.kind == ControlKind::ListBox) state.index = -1;
     });
     for (const auto &[id, icon] : layout.icons) states_[id].kind = ControlKind::Icon;
 }

@@ -5,12 +5,12 @@ namespace qel::launcher::dialogs {
 namespace {
 
 ControlSpec Make(int id, ControlKind kind, std::string_view caption = {}, int width = 0) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = kind;
-    spec.caption = caption;
-    spec.width = width;
-    return spec;
+    ControlSpec entry;
+    entry.id = id;
+    entry.kind = kind;
+    entry.caption = caption;
+    entry.width = width;
+    return entry;
 }
 
 }  // namespace
@@ -24,9 +24,9 @@ ControlSpec Field(int id, int width) {
 }
 
 ControlSpec NumberField(int id, int width) {
-    ControlSpec spec = Make(id, ControlKind::Field, {}, width);
-    spec.numeric = true;
-    return spec;
+    ControlSpec entry = Make(id, ControlKind::Field, {}, width);
+    entry.numeric = true;
+    return entry;
 }
 
 ControlSpec TextBox(int id) {
@@ -38,15 +38,15 @@ ControlSpec Check(int id, std::string_view caption) {
 }
 
 ControlSpec Option(int id, std::string_view caption, int set) {
-    ControlSpec spec = Make(id, ControlKind::Option, caption);
-    spec.set = set;
-    return spec;
+    ControlSpec entry = Make(id, ControlKind::Option, caption);
+    entry.set = set;
+    return entry;
 }
 
 ControlSpec Combo(int id, std::vector<std::string> items, int width) {
-    ControlSpec spec = Make(id, ControlKind::Combo, {}, width);
-    spec.items = std::move(items);
-    return spec;
+    ControlSpec entry = Make(id, ControlKind::Combo, {}, width);
+    entry.items = std::move(items);
+    return entry;
 }
 
 ControlSpec Button(int id, std::string_view caption, int width) {
@@ -58,15 +58,15 @@ ControlSpec ListBox(int id) {
 }
 
 ControlSpec Group(std::string_view title, std::vector<std::vector<ControlSpec>> rows, int id) {
-    ControlSpec spec = Make(id, ControlKind::Group, title);
-    spec.rows = std::move(rows);
-    return spec;
+    ControlSpec entry = Make(id, ControlKind::Group, title);
+    entry.rows = std::move(rows);
+    return entry;
 }
 
 ControlSpec Panel(std::vector<std::vector<ControlSpec>> rows) {
-    ControlSpec spec = Make(0, ControlKind::Panel);
-    spec.rows = std::move(rows);
-    return spec;
+    ControlSpec entry = Make(0, ControlKind::Panel);
+    entry.rows = std::move(rows);
+    return entry;
 }
 
 const ControlSpec *FindControl(const DialogLayout &layout, int id) {

@@ -38,13 +38,13 @@ std::string Bytes(const QString &text) {
 constexpr int kButtonWidth = 54;  // the push buttons down the right side
 constexpr int kIconSize = 32;
 
-bool Stretches(const ControlSpec &spec) {
-    switch (spec.kind) {
+bool Stretches(const ControlSpec &entry) {
+    switch (entry.kind) {
         case ControlKind::Field:
         case ControlKind::TextBox:
         case ControlKind::Combo:
         case ControlKind::ListBox:
-            return spec.width == 0;
+            return entry.width == 0;
         case ControlKind::Group:
         case ControlKind::Panel:
             return true;
@@ -55,9 +55,9 @@ bool Stretches(const ControlSpec &spec) {
 
 // Lists and text boxes take the height a dialog has to spare, and so do the
 // boxes and rows that hold them.
-bool Grows(const ControlSpec &spec) {
-    if (spec.kind == ControlKind::ListBox || spec.kind == ControlKind::TextBox) return true;
-    for (const auto &row : spec.rows)
+bool Grows(const ControlSpec &entry) {
+    if (entry.kind == ControlKind::ListBox || entry.kind == ControlKind::TextBox) return true;
+    for (const auto &row : entry.rows)
         for (const ControlSpec &cell : row)
             if (Grows(cell)) return true;
     return false;
@@ -90,7 +90,8 @@ DialogView::DialogView(dialogs::DialogModel &model, QWidget *parent)
     bool grows = false;
     for (const auto &row : layout.rows) {
         auto *line = new QHBoxLayout;
-        for (const ControlSpec &spec : row) line->addWidget(build(spec), Stretches(spec) ? 1 : 0);
+        for (const ControlSpec &entry : row)
+            line->addWidget(build(entry), Stretches(entry) ? 1 : 0);
         boxes->addLayout(line, RowGrows(row) ? 1 : 0);
         grows = grows || RowGrows(row);
     }
@@ -139,16 +140,16 @@ QSize DialogView::templateSize() const {
     return DialogUnitsToPixels(font(), 0, 0, layout.width, layout.height).size();
 }
 
-QWidget *DialogView::build(const ControlSpec &spec) {
+QWidget *DialogView::build(const ControlSpec &entry) {
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
         case ControlKind::Label:
-            widget = new QLabel(Text(spec.caption), this);
+            widget = new QLabel(Text(entry.caption), this);
             break;
         case ControlKind::Field: {
             auto *field = new QLineEdit(this);
-            field->setMaxLength(spec.maxLength);
-            if (spec.numeric)
+            field->setMaxLength(entry.maxLength);
+            if (entry.numeric)
                 field->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("-?[0-9]*")), field));
             widget = field;
@@ -162,23 +163,23 @@ QWidget *DialogView::build(const ControlSpec &spec) {
             break;
         }
         case ControlKind::Check:
-            widget = new QCheckBox(Text(spec.caption), this);
+            widget = new QCheckBox(Text(entry.caption), this);
             break;
         case ControlKind::Option: {
             // The model keeps the options of a set exclusive.
-            auto *option = new QRadioButton(Text(spec.caption), this);
+            auto *option = new QRadioButton(Text(entry.caption), this);
             option->setAutoExclusive(false);
             widget = option;
             break;
         }
         case ControlKind::Combo: {
             auto *combo = new QComboBox(this);
-            for (const std::string &item : spec.items) combo->addItem(Text(item));
+            for (const std::string &item : entry.items) combo->addItem(Text(item));
             widget = combo;
             break;
         }
         case ControlKind::Button: {
-            auto *button = new QPushButton(Text(spec.caption), this);
+            auto *button = new QPushButton(Text(entry.caption), this);
             button->setAutoDefault(false);
             widget = button;
             break;
@@ -188,11 +189,12 @@ QWidget *DialogView::build(const ControlSpec &spec) {
             break;
         case ControlKind::Group:
         case ControlKind::Panel: {
-            QWidget *box = spec.kind == ControlKind::Group ? new QGroupBox(Text(spec.caption), this)
-                                                           : new QWidget(this);
+            QWidget *box = entry.kind == ControlKind::Group
+                               ? new QGroupBox(Text(entry.caption), this)
+                               : new QWidget(this);
             auto *grid = new QGridLayout(box);
-            if (spec.kind == ControlKind::Panel) grid->setContentsMargins(0, 0, 0, 0);
-            buildRows(grid, spec.rows);
+            if (entry.kind == ControlKind::Panel) grid->setContentsMargins(0, 0, 0, 0);
+            buildRows(grid, entry.rows);
             widget = box;
             break;
         }
@@ -200,11 +202,11 @@ QWidget *DialogView::build(const ControlSpec &spec) {
             widget = new QLabel(this);
             break;
     }
-    if (spec.width > 0) widget->setFixedWidth(DialogUnitsAcross(font(), spec.width));
-    if (spec.id != 0) {
-        widget->setObjectName(QStringLiteral("control%1").arg(spec.id));
-        controls_[spec.id] = widget;
-        connectControl(spec, widget);
+    if (entry.width > 0) widget->setFixedWidth(DialogUnitsAcross(font(), entry.width));
+    if (entry.id != 0) {
+        widget->setObjectName(QStringLiteral("control%1").arg(entry.id));
+        controls_[entry.id] = widget;
+        connectControl(entry, widget);
     }
     return widget;
 }
@@ -221,18 +223,18 @@ void DialogView::buildRows(QGridLayout *grid, const std::vector<std::vector<Cont
         }
         QLabel *caption = nullptr;
         for (int c = 0; c < int(row.size()); ++c) {
-            const ControlSpec &spec = row[size_t(c)];
-            QWidget *widget = build(spec);
+            const ControlSpec &entry = row[size_t(c)];
+            QWidget *widget = build(entry);
             const int span = c + 1 == int(row.size()) ? columns - c : 1;
             const Qt::Alignment align =
-                spec.width > 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment();
+                entry.width > 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment();
             grid->addWidget(widget, r, c, 1, span, align);
-            if (Stretches(spec) && span == 1) {
+            if (Stretches(entry) && span == 1) {
                 grid->setColumnStretch(c, 1);
                 stretched = true;
             }
             if (caption) caption->setBuddy(FocusTarget(widget));
-            caption = spec.kind == ControlKind::Label ? qobject_cast<QLabel *>(widget) : nullptr;
+            caption = entry.kind == ControlKind::Label ? qobject_cast<QLabel *>(widget) : nullptr;
         }
     }
     if (!stretched) grid->setColumnStretch(columns - 1, 1);
@@ -240,9 +242,9 @@ void DialogView::buildRows(QGridLayout *grid, const std::vector<std::vector<Cont
     if (!grows) grid->setRowStretch(int(rows.size()), 1);
 }
 
-void DialogView::connectControl(const ControlSpec &spec, QWidget *widget) {
-    const int id = spec.id;
-    switch (spec.kind) {
+void DialogView::connectControl(const ControlSpec &entry, QWidget *widget) {
+    const int id = entry.id;
+    switch (entry.kind) {
         case ControlKind::Check:
         case ControlKind::Option:
             connect(qobject_cast<QAbstractButton *>(widget), &QAbstractButton::clicked, this,

@@ -37,9 +37,9 @@ protected:
     void reject() override;
 
 private:
-    QWidget *build(const dialogs::ControlSpec &spec);
+    QWidget *build(const dialogs::ControlSpec &entry);
     void buildRows(QGridLayout *grid, const std::vector<std::vector<dialogs::ControlSpec>> &rows);
-    void connectControl(const dialogs::ControlSpec &spec, QWidget *widget);
+    void connectControl(const dialogs::ControlSpec &entry, QWidget *widget);
     void finish(dialogs::Close close);
 
     dialogs::DialogModel &model_;

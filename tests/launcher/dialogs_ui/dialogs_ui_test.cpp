@@ -89,8 +89,8 @@ void ExpectControlsInside(DialogView &view) {
         const QRect at(widget->mapTo(&view, QPoint(0, 0)), widget->size());
         EXPECT_TRUE(inside.contains(at)) << layout.templateName << " " << id;
     };
-    dialogs::ForEachControl(layout.rows, [&](const dialogs::ControlSpec &spec) {
-        if (spec.id != 0) check(spec.id);
+    dialogs::ForEachControl(layout.rows, [&](const dialogs::ControlSpec &entry) {
+        if (entry.id != 0) check(entry.id);
     });
     for (const auto &button : layout.buttons) check(button.id);
     for (const auto &[id, icon] : layout.icons) check(id);
