@@ -14,12 +14,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <type_traits>
 
 #include "../model/fixture.h"
 #include "model/dialogs/dialog_layouts.h"
@@ -96,6 +98,33 @@ void ExpectControlsInside(DialogView &view) {
     for (const auto &[id, icon] : layout.icons) check(id);
 }
 
+// No two of the controls a user sees (captions among them) share a pixel.
+void ExpectControlsApart(DialogView &view) {
+    std::vector<std::pair<QWidget *, QRect>> shown;
+    const auto collect = [&](auto *kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        for (Kind *widget : view.findChildren<Kind *>()) {
+            if (widget->isVisibleTo(&view))
+                shown.emplace_back(widget,
+                                   QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size()));
+        }
+    };
+    collect(static_cast<QLabel *>(nullptr));
+    collect(static_cast<QAbstractButton *>(nullptr));
+    collect(static_cast<QLineEdit *>(nullptr));
+    collect(static_cast<QComboBox *>(nullptr));
+    collect(static_cast<QListWidget *>(nullptr));
+    collect(static_cast<QPlainTextEdit *>(nullptr));
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                << view.objectName().toStdString() << ": "
+                << shown[i].first->objectName().toStdString() << " "
+                << shown[i].first->metaObject()->className() << " and "
+                << shown[j].first->objectName().toStdString() << " "
+                << shown[j].first->metaObject()->className();
+}
+
 TEST_F(DialogWindows, EveryDialogOpensFromItsEntryAndIsPhotographed) {
     const struct {
         DialogRequest request;
@@ -128,6 +157,7 @@ TEST_F(DialogWindows, EveryDialogOpensFromItsEntryAndIsPhotographed) {
             EXPECT_GE(view.width(), view.templateSize().width());
             EXPECT_GE(view.height(), view.templateSize().height());
             ExpectControlsInside(view);
+            ExpectControlsApart(view);
             const QString shot =
                 folder + QStringLiteral("/launcher-dialog-%1.png")
                              .arg(QString::fromStdString(view.objectName().toStdString()));
