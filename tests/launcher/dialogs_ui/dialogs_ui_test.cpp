@@ -98,8 +98,26 @@ void ExpectControlsInside(DialogView &view) {
     for (const auto &[id, icon] : layout.icons) check(id);
 }
 
-// No two of the controls a user sees (captions among them) share a pixel.
+// No two of the controls a user sees (captions among them) share a pixel,
+// and no caption is cut short.
 void ExpectControlsApart(DialogView &view) {
+    const auto whole = [&](auto *kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        for (Kind *widget : view.findChildren<Kind *>()) {
+            if (!widget->isVisibleTo(&view)) continue;
+            // A push button's hint asks for more than its text needs.
+            const int needs = qobject_cast<QPushButton *>(widget)
+                                  ? widget->fontMetrics().horizontalAdvance(
+                                        QString(widget->text()).remove(QLatin1Char('&'))) +
+                                        4
+                                  : widget->sizeHint().width();
+            EXPECT_GE(widget->width(), needs)
+                << view.objectName().toStdString() << ": " << widget->text().toStdString();
+        }
+    };
+    whole(static_cast<QLabel *>(nullptr));
+    whole(static_cast<QAbstractButton *>(nullptr));
+
     std::vector<std::pair<QWidget *, QRect>> shown;
     const auto collect = [&](auto *kind) {
         using Kind = std::remove_pointer_t<decltype(kind)>;
