@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tavi::driver {
 
@@ -19,19 +20,12 @@ uint32_t histogramEntropy(const uint32_t (&counts)[256]) {
     return static_cast<uint32_t>(std::min(bits / 8, static_cast<double>(UINT32_MAX)));
 }
 
+// The measures count values in four tables filled in turn and added at the
+// end: neighbouring pixels of equal value then do not wait for each other's
+// count.
 namespace {
 
-// Counts of the values of plane (only where counted(i)), in four tables
-// filled in turn and added at the end: neighbouring pixels of equal value
-// then do not wait for each other's count, and the condition is added
-// rather than branched on.
-template <class Counted>
-uint32_t measure(const uint8_t *plane, size_t size, Counted counted) {
-    uint32_t tables[4][256] = {};
-    size_t i = 0;
-    for (; i + 4 <= size; i += 4)
-        for (int k = 0; k < 4; ++k) tables[k][plane[i + k]] += counted(i + k);
-    for (; i < size; i++) tables[0][plane[i]] += counted(i);
+uint32_t summedEntropy(const uint32_t (&tables)[4][256]) {
     uint32_t counts[256];
     for (int v = 0; v < 256; ++v) counts[v] = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
     return histogramEntropy(counts);
@@ -40,13 +34,26 @@ uint32_t measure(const uint8_t *plane, size_t size, Counted counted) {
 }  // namespace
 
 uint32_t keyMeasure(const uint8_t *plane, size_t size) {
-    return measure(plane, size, [](size_t) { return 1u; });
+    uint32_t tables[4][256] = {};
+    for (size_t i = 0; i < size; i++) tables[i % 4][plane[i]]++;
+    return summedEntropy(tables);
 }
 
 uint32_t changeMeasure(const uint8_t *plane, const uint8_t *reference, size_t size) {
-    return measure(plane, size, [&](size_t i) {
-        return static_cast<uint32_t>(std::abs(plane[i] - reference[i]) > 2);
-    });
+    // Runs of eight unchanged bytes (still parts of a picture) count nothing
+    // and are passed over whole.
+    uint32_t tables[4][256] = {};
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t now, before;
+        std::memcpy(&now, plane + i, 8);
+        std::memcpy(&before, reference + i, 8);
+        if (now == before) continue;
+        for (int k = 0; k < 8; ++k)  // the condition added, not branched on
+            tables[k % 4][plane[i + k]] += std::abs(plane[i + k] - reference[i + k]) > 2;
+    }
+    for (; i < size; i++) tables[0][plane[i]] += std::abs(plane[i] - reference[i]) > 2;
+    return summedEntropy(tables);
 }
 
 }  // namespace tavi::driver
