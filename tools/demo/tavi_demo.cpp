@@ -111,6 +111,14 @@ void printFrames(const tavi::container::Layout &layout, const std::vector<uint8_
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        std::fputs("usage: tavi-demo [output.tav]\n"
+                   "Encodes a generated four-second clip with sound into output.tav (demo.tav)\n"
+                   "and prints the file's header, track tables and frames.\n",
+                   help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
     const std::string output = argc > 1 ? argv[1] : "demo.tav";
     demo::Tone tone;
     const TaviAudioParams track = {1,     tone.sampleRate, 16, tone.channels, kAudioLevel,
