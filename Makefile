@@ -6,6 +6,9 @@ PREFIX     ?= /usr/local
 WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
+# Line tables are enough for stack traces and profiles, and build much faster
+# than full debug information (DEBUG_INFO=-g for a debugger's view of locals).
+DEBUG_INFO ?= -g1
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev --log-level=WARNING -DQEL_WERROR=$(WERROR)
 
@@ -20,7 +23,8 @@ deps:
 	@./scripts/install-deps.sh
 
 build:
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: deps build
@@ -31,8 +35,10 @@ test: deps test-release test-asan
 test-release: build
 	@cd $(BUILD) && ctest -j $(CTEST_JOBS) --output-on-failure --no-tests=error
 
+# The sanitizer tree checks everything but the Qt windows (their models are
+# in it; the windows are tested in the release tree).
 test-asan:
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 $(DEBUG_INFO)" "-DCMAKE_C_FLAGS_DEBUG=-O1 $(DEBUG_INFO)" -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF -DQEL_BUILD_GUI=OFF
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest -j $(CTEST_JOBS) --output-on-failure --no-tests=error
 

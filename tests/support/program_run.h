@@ -16,8 +16,10 @@ struct ProgramRun {
 
 // Runs build/bin/<program> with arguments (a shell word list), stdin empty.
 inline ProgramRun runProgram(const std::string &program, const std::string &arguments) {
-    const std::string command =
-        std::string(QEL_BINARY_DIR) + "/bin/" + program + " " + arguments + " 2>&1 </dev/null";
+    // Built piece by piece: g++ 12 sees a false overrun in a chain of + here.
+    std::string command = QEL_BINARY_DIR;
+    command.append("/bin/").append(program).append(" ").append(arguments);
+    command.append(" 2>&1 </dev/null");
     ProgramRun run;
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
