@@ -44,8 +44,6 @@ function(qel_gtest name)
   qel_qt_automoc(${name} ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The test framework's headers are most of a test file's compile time.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   set(env
       "QT_QPA_PLATFORM=offscreen"
       "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-runtime"
