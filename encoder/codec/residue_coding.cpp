@@ -9,25 +9,41 @@
 
 namespace tavi::codec {
 
-uint32_t codeResidue(BitWriter &out, const int8_t residue[64]) {
-    uint8_t m[64];
-    uint8_t magnitude[64];
+namespace {
+
+// The residue's magnitudes in scan order and their bit lengths; returns the
+// largest length (0 for an all-zero residue).
+unsigned scanMagnitudes(const int8_t residue[64], uint8_t magnitude[64], uint8_t m[64]) {
     unsigned top = 0;
     for (int k = 0; k < 64; ++k) {
         magnitude[k] = static_cast<uint8_t>(std::abs(residue[kCoefficientScan[k]]));
         m[k] = static_cast<uint8_t>(bitLength(magnitude[k]));
         if (m[k] > top) top = m[k];
     }
-    if (top == 0) return 0;
-    const uint64_t start = out.bitCount();
-    out.put(top - 1, 3);
+    return top;
+}
 
-    SignificanceList list;
+// The groups a significance walk starts from: three of twenty, then the first four.
+void startWalk(SignificanceList &list, const uint8_t m[64]) {
     for (uint8_t s : {4, 24, 44}) {
         list.pushBack(
             {s, kGroupOfTwenty, static_cast<int8_t>(*std::max_element(m + s, m + s + 20))});
     }
     list.pushBack({0, kGroupOfFour, static_cast<int8_t>(*std::max_element(m, m + 4))});
+}
+
+}  // namespace
+
+uint32_t codeResidue(BitWriter &out, const int8_t residue[64]) {
+    uint8_t m[64];
+    uint8_t magnitude[64];
+    const unsigned top = scanMagnitudes(residue, magnitude, m);
+    if (top == 0) return 0;
+    const uint64_t start = out.bitCount();
+    out.put(top - 1, 3);
+
+    SignificanceList list;
+    startWalk(list, m);
 
     uint8_t significant[64];
     int significantCount = 0;
@@ -56,22 +72,13 @@ struct BitCounter {
 void residueSteps(const int8_t residue[64], ResidueStepObserver onStep, void *context) {
     uint8_t m[64];
     uint8_t magnitude[64];
-    unsigned top = 0;
-    for (int k = 0; k < 64; ++k) {
-        magnitude[k] = static_cast<uint8_t>(std::abs(residue[kCoefficientScan[k]]));
-        m[k] = static_cast<uint8_t>(bitLength(magnitude[k]));
-        if (m[k] > top) top = m[k];
-    }
+    const unsigned top = scanMagnitudes(residue, magnitude, m);
     if (top == 0) return;
     BitCounter out;
     out.put(top - 1, 3);
 
     SignificanceList list;
-    for (uint8_t s : {4, 24, 44}) {
-        list.pushBack(
-            {s, kGroupOfTwenty, static_cast<int8_t>(*std::max_element(m + s, m + s + 20))});
-    }
-    list.pushBack({0, kGroupOfFour, static_cast<int8_t>(*std::max_element(m, m + 4))});
+    startWalk(list, m);
 
     uint8_t significant[64];
     uint16_t reached[64];  // magnitude a decoder has so far

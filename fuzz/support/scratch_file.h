@@ -10,13 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
+#include "require.h"
 
 namespace qel::fuzz {
 

@@ -21,16 +21,9 @@
 #include "qelfile.h"
 #include "qelutil_huffman.h"
 #include "sound/delta_packet_reader.h"
+#include "require.h"
 
 namespace {
-
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 constexpr uint32_t kLargestPacket = 1u << 20;
 constexpr size_t kMostValues = 4096;

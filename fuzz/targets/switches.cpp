@@ -12,16 +12,9 @@
 #include <vector>
 
 #include "qelutil_switches.h"
+#include "require.h"
 
 namespace {
-
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 const char kLetters[] = "LOVZCFPA&$\xE9/";
 

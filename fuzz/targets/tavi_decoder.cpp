@@ -14,16 +14,9 @@
 #include <string>
 
 #include "qelutil_tavidec.h"
+#include "require.h"
 
 namespace {
-
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 uint32_t word(const uint8_t *data, size_t at) {
     uint32_t v;

@@ -18,16 +18,9 @@
 
 #include "container/layout_reader.h"
 #include "tavimake.h"
+#include "require.h"
 
 namespace {
-
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 // One folder for all runs, in memory where there is a RAM disk: every
 // finished mix commits its file to the disk.
