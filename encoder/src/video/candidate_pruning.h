@@ -36,6 +36,13 @@ int pruneHull(Candidate *list, int n, uint32_t &bandwidthErrors);
 // Shows "Bandwidth error!" count times.
 void showBandwidthErrors(uint32_t count);
 
+// The two walks as defined, looking at every remaining candidate in every
+// step. pruneStaircase and pruneHull give the same results faster and fall
+// back on these where equal candidates or the arithmetic make the order of
+// the walk matter; tests compare the two.
+int pruneStaircaseWalk(Candidate *list, int n);
+int pruneHullWalk(Candidate *list, int n, uint32_t &bandwidthErrors);
+
 // At most limit entries, evenly spread: entry floor(i * (n - 1) / (limit - 1))
 // for i = 0 .. limit - 1, so the first and the last stay.
 int thin(Candidate *list, int n, int limit);

@@ -115,6 +115,57 @@ TEST(PruneStaircase, EachStepIsTheCheapestThatImproves) {
     EXPECT_EQ(pruneHull(bumpy.data(), 4), 3);  // the hull drops (10, 99)
 }
 
+// Lists drawn from small grids, so that equal candidates, equal slopes and
+// points on one line are common, from wide ranges, and with negative or
+// huge rates that the exact comparison leaves to the defining walk.
+std::vector<Candidate> randomList(std::mt19937 &rng, int round) {
+    const int size = 1 + static_cast<int>(rng() % (round % 3 == 0 ? 200 : 40));
+    const int32_t rates = round % 4 == 0 ? 8 : round % 4 == 1 ? 60 : round % 4 == 2 ? 5000 : 1 << 30;
+    const int32_t errors = round % 5 == 0 ? 6 : round % 5 == 1 ? 40 : 1 << 20;
+    std::vector<Candidate> list;
+    for (int i = 0; i < size; ++i) {
+        int32_t rate = static_cast<int32_t>(rng() % rates);
+        if (round % 7 == 0 && rng() % 9 == 0) rate = -rate - 1;
+        list.push_back({rate, static_cast<int32_t>(rng() % errors), static_cast<uint16_t>(i),
+                        static_cast<uint8_t>(rng() % 10)});
+    }
+    // Repeats of earlier candidates under other parameters.
+    for (int i = 0; i < size / 4; ++i) {
+        Candidate twin = list[rng() % list.size()];
+        twin.param = static_cast<uint16_t>(1000 + i);
+        list.insert(list.begin() + static_cast<long>(rng() % (list.size() + 1)), twin);
+    }
+    return list;
+}
+
+bool sameCandidates(const std::vector<Candidate> &a, const std::vector<Candidate> &b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (a[i].rate != b[i].rate || a[i].error != b[i].error || a[i].param != b[i].param ||
+            a[i].type != b[i].type)
+            return false;
+    return true;
+}
+
+TEST(Pruning, FastWalksEqualTheDefiningWalks) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::vector<Candidate> input = randomList(rng, round);
+        const int size = static_cast<int>(input.size());
+
+        std::vector<Candidate> fast = input, walked = input;
+        const int n = pruneStaircase(fast.data(), size);
+        ASSERT_EQ(n, pruneStaircaseWalk(walked.data(), size)) << "staircase, round " << round;
+        ASSERT_TRUE(sameCandidates(fast, walked, n)) << "staircase, round " << round;
+
+        fast = walked = input;
+        uint32_t fastErrors = 0, walkedErrors = 0;
+        const int m = pruneHull(fast.data(), size, fastErrors);
+        ASSERT_EQ(m, pruneHullWalk(walked.data(), size, walkedErrors)) << "hull, round " << round;
+        ASSERT_EQ(fastErrors, walkedErrors) << "hull, round " << round;
+        ASSERT_TRUE(sameCandidates(fast, walked, m)) << "hull, round " << round;
+    }
+}
+
 TEST(Thin, KeepsTheCheapestAndTheMostAccurateEvenlySpread) {
     std::vector<Candidate> list;
     for (int i = 0; i < 40; ++i)
