@@ -137,6 +137,10 @@ typedef struct TaviMakeSession {
     uint32_t flushing;  /* interlocked: nonzero while a header rewrite owns the file */
     uint32_t threadCount; /* threads of the video coder; 0: the default (TaviMakeSetThreads) */
     void *workers;        /* the video coder's worker threads, started on first use */
+    /* Information measure of each queued frame, kept from pass to pass while
+     * the frame and the picture it is measured against stay the same. */
+    uint32_t queueComplexity[TAVI_MAX_QUEUE];
+    uint8_t complexityKnown[TAVI_MAX_QUEUE];
 } TaviMakeSession;
 
 QEL_EXPORT TaviMakeSession *QEL_CALL TaviMake(const char *outputName, int32_t inputPitch,

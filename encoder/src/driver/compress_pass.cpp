@@ -29,14 +29,9 @@ void compressPass(TaviMakeSession &session, bool last) {
         session.totalFrames - std::min(session.framesWritten, session.totalFrames);
     const uint32_t n = std::min(last ? queued : 1u, room);
 
-    uint32_t complexity[TAVI_MAX_QUEUE];
     PassBudget budget = startPass(session);
-    // The queued frames are measured independently, on the session's threads.
-    const auto measure = [&](uint32_t i) { complexity[i] = frameComplexity(session, i); };
-    if (video::WorkerPool *workers = video::sessionWorkers(session))
-        workers->run(queued, measure);
-    else
-        for (uint32_t i = 0; i < queued; i++) measure(i);
+    measureQueue(session);
+    const uint32_t *complexity = session.queueComplexity;
     for (uint32_t i = 0; i < queued; i++) budget.totalComplexity += complexity[i];
 
     for (uint32_t i = 0; i < n; i++) {

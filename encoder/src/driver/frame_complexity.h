@@ -14,4 +14,9 @@ namespace tavi::driver {
 // (prevY ... prevAlpha).
 uint32_t frameComplexity(const TaviMakeSession &session, uint32_t slot);
 
+// Fills queueComplexity for every queued frame whose measure is not known
+// yet (usually the newest frame and the first, whose reference changed),
+// independently on the session's threads.
+void measureQueue(TaviMakeSession &session);
+
 }  // namespace tavi::driver

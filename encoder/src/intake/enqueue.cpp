@@ -7,6 +7,7 @@ void enqueue(TaviMakeSession &session, uint32_t rate, uint32_t peak, uint32_t ke
     const uint32_t slot = session.queuedCount;
     session.queueRate[slot] = rate;
     session.queuePeak[slot] = peak;
+    session.complexityKnown[slot] = 0;
 
     if (session.keyInterval != 0 && --session.keyCountdown <= 0) key = 1;
     if (key != 0) session.keyCountdown = static_cast<int32_t>(session.keyInterval);

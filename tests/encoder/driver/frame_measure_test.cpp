@@ -89,6 +89,28 @@ TEST(FrameComplexity, OfQueuedFramesOnASessionOfTheLibrary) {
     EXPECT_EQ(frameComplexity(*s, 3), 0u) << "a key frame of one colour";
 }
 
+// A pass measures only the frames whose measure it does not know: the new
+// ones, and the first, whose reference is now the last frame compressed
+// (pulled toward the reconstruction). What it keeps must be what measuring
+// again gives.
+TEST(FrameComplexity, KeptMeasuresEqualFreshOnesAfterEveryPass) {
+    qel::test::ScratchDir dir;
+    SessionArgs a;
+    a.width = 40;
+    a.height = 24;
+    a.totalFrames = 16;
+    a.previewFrames = 4;
+    a.keyInterval = 5;
+    DriverSession s(dir.path("kept.tav"), a);
+    for (uint32_t f = 0; f < a.totalFrames - 1; ++f) {
+        s.putPicture(clipPicture(40, 24, f / 2), 400, 4000);
+        if (s->framesWritten == 0) continue;
+        measureQueue(*s);
+        for (uint32_t i = 0; i < s->queuedCount; ++i)
+            EXPECT_EQ(s->queueComplexity[i], frameComplexity(*s, i)) << "frame " << f << " slot " << i;
+    }
+}
+
 TEST(FrameTarget, ShareOfThePassFloorAndPeak) {
     PassBudget budget;
     budget.available = 9000;
