@@ -51,15 +51,40 @@ void HighPlaneCandidates::collect(uint32_t ax, uint32_t ay, CandidateList &list)
     addRaw(list, shrunk, measure, e_);
 }
 
+int64_t cheapestScaledRate(const TaviPlaneStats &stats) {
+    for (uint32_t estimate : stats.estimate)
+        if (estimate > (1u << 20)) return -1;
+    const Estimates e(stats);
+    return 2 * e.s[0] + e.s[1] + std::min(e.s[2], e.s[5] + 1024);
+}
+
+bool keepsItsBlocks(const BlockRecord *topLeft, uint32_t columns, int64_t cheapestScaled) {
+    const BlockRecord *blocks[4] = {topLeft, topLeft + 1, topLeft + columns, topLeft + columns + 1};
+    int64_t rate = 0;
+    for (const BlockRecord *b : blocks) {
+        if (b->count != 1 || b->errors[0] != 0 || b->rates[0] < 0) return false;
+        rate += b->rates[0];
+    }
+    return rate < cheapestScaled;
+}
+
 void buildCandidateRow16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
-                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow) {
+                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow,
+                         const BlockRecord *low) {
     HighPlaneCandidates candidates(source, reference, width, key, stats);
     CandidateList list;
     const uint32_t columns = width / 16;
     const int32_t typeSymbols = static_cast<int32_t>(2 * stats.estimate[0] + stats.estimate[1]);
+    const int64_t cheapestScaled = cheapestScaledRate(stats);
+    const uint32_t lowColumns = width / 8;
     for (uint32_t ax = 0; ax < columns; ++ax) {
         BlockRecord &r = records[areaRow * columns + ax];
         r.motionX = r.motionY = 0;
+        if (low != nullptr &&
+            keepsItsBlocks(low + 2 * (areaRow * lowColumns + ax), lowColumns, cheapestScaled)) {
+            storeCandidates(r, nullptr, 0, typeSymbols);
+            continue;
+        }
         candidates.collect(ax, areaRow, list);
         int n = pruneStaircase(list.data(), list.size());
         n = thin(list.data(), n, kMaxHighCandidates);

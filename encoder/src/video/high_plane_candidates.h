@@ -42,8 +42,25 @@ private:
 void buildCandidates16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
                        uint32_t width, uint32_t height, bool key, const TaviPlaneStats &stats);
 
-// The same for the records of area row `areaRow` only.
+// The same for the records of area row `areaRow` only. With the plane's
+// low records (their lists built), an area whose four 8x8 blocks keep
+// themselves whatever the area offers (keepsItsBlocks) gets an empty list:
+// the merge then leaves it exactly as it would with its full list.
 void buildCandidateRow16(BlockRecord *records, const uint8_t *source, const uint8_t *reference,
-                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow);
+                         uint32_t width, bool key, const TaviPlaneStats &stats, uint32_t areaRow,
+                         const BlockRecord *low = nullptr);
+
+// The smallest rate, with its block-type symbols, that any scaled coding of
+// an area can have: the fill's colour or an intra block's DC and quantiser
+// bits (pattern, runs and raw cost at least one colour). -1 when an
+// estimate lies outside the range that keeps every rate far from overflow.
+int64_t cheapestScaledRate(const TaviPlaneStats &stats);
+
+// True when each of the four 8x8 blocks from topLeft (columns apart) has a
+// single candidate with no error and together they cost less than
+// cheapestScaled: the merge's hull then starts and ends at keeping the
+// blocks, whatever the area's list holds. Still parts of a picture are such
+// areas.
+bool keepsItsBlocks(const BlockRecord *topLeft, uint32_t columns, int64_t cheapestScaled);
 
 }  // namespace tavi::video

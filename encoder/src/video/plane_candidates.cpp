@@ -35,9 +35,9 @@ void buildPlaneCandidates8(WorkerPool *workers, BlockRecord *records, const uint
 
 void buildPlaneCandidates16(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
                             const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                            const TaviPlaneStats &stats) {
+                            const TaviPlaneStats &stats, const BlockRecord *low) {
     forEachRow(workers, height / 16, [&](uint32_t row) {
-        buildCandidateRow16(records, source, reference, width, key, stats, row);
+        buildCandidateRow16(records, source, reference, width, key, stats, row, low);
     });
 }
 

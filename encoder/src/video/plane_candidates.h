@@ -21,8 +21,10 @@ void buildPlaneCandidates8(WorkerPool *workers, BlockRecord *records, const uint
                            const uint8_t *reference, uint32_t width, uint32_t height, bool key,
                            const TaviPlaneStats &stats);
 
+// low: the plane's 8x8 records with their lists built (areas that keep
+// their blocks whatever they offer are passed over), or null.
 void buildPlaneCandidates16(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
                             const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                            const TaviPlaneStats &stats);
+                            const TaviPlaneStats &stats, const BlockRecord *low = nullptr);
 
 }  // namespace tavi::video

@@ -140,7 +140,7 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
         const PlaneWork &w = planes[i];
         status(kTexts[w.layout.id].compressingHigh);
         buildPlaneCandidates16(workers, high + w.layout.highOffset, w.source, w.reference,
-                               w.layout.width, w.layout.height, key, *w.stats);
+                               w.layout.width, w.layout.height, key, *w.stats, lowOf(w));
     }
     status(kAllocatingText);
     allocate(memory.low, layout.lowTotal, budget, memory.queue);

@@ -114,5 +114,74 @@ TEST(AllocationBudget, EstimatedRateStaysWithinTheBudgetAndOneStep) {
     }
 }
 
+// Areas whose four blocks each have one exact candidate and together cost
+// less than any scaled coding get no list of their own; the merge must leave
+// every record exactly as it does with the areas' full lists. Still areas of
+// a non-key frame are such; flat areas of a key frame (a fill per block,
+// dearer than a scaled fill) are not.
+TEST(AllocationBudget, AreasPassedOverMergeAsWithTheirLists) {
+    for (bool key : {false, true}) {
+        const FrameLayout layout = frameLayout(64, 48, 32, 24, 0);
+        TaviPlaneStats stats{};
+        const uint32_t estimates[8] = {435, 330, 1500, 12000, 1900, 2100, 1500, 700};
+        std::copy(estimates, estimates + 8, stats.estimate);
+        std::mt19937 rng(23);
+        std::vector<BlockRecord> low(layout.lowTotal), full(layout.highTotal),
+            passed(layout.highTotal);
+        int passedOver = 0;
+        for (int i = 0; i < layout.count; ++i) {
+            const PlaneLayout &p = layout.planes[i];
+            auto source = qel::test::variedPicture(rng, p.width, p.height);
+            auto reference = qel::test::relatedReference(rng, source, p.width, p.height);
+            // Every other area still (non-key) or flat (key).
+            for (uint32_t y = 0; y < p.height / 16 * 16; ++y)
+                for (uint32_t x = 0; x < p.width / 16 * 16; ++x)
+                    if ((x / 16 + y / 16) % 2 == 0) {
+                        if (key) source[y * p.width + x] = 77;
+                        reference[y * p.width + x] = source[y * p.width + x];
+                    }
+            const uint8_t *ref = key ? nullptr : reference.data();
+            BlockRecord *planeLow = low.data() + p.lowOffset;
+            if (!key) motionSearch(planeLow, source.data(), ref, p.width, p.height);
+            buildCandidates8(planeLow, source.data(), ref, p.width, p.height, key, stats);
+            for (uint32_t ay = 0; ay < p.height / 16; ++ay) {
+                buildCandidateRow16(full.data() + p.highOffset, source.data(), ref, p.width, key,
+                                    stats, ay);
+                buildCandidateRow16(passed.data() + p.highOffset, source.data(), ref, p.width, key,
+                                    stats, ay, planeLow);
+            }
+            for (uint32_t a = 0; a < p.highCount; ++a)
+                passedOver += passed[p.highOffset + a].count == 0 && full[p.highOffset + a].count > 0;
+        }
+        if (!key) {
+            ASSERT_GT(passedOver, 4);
+        }
+
+        for (uint32_t budget : {0u, 300u, 2000u, 100000u}) {
+            std::vector<BlockRecord> lowFull = low, lowPassed = low, highFull = full,
+                                     highPassed = passed;
+            std::vector<StepEntry> queue(low.size());
+            allocate(lowFull.data(), layout.lowTotal, budget, queue.data());
+            mergeHighPlanes(layout, lowFull.data(), highFull.data(), budget, queue.data());
+            allocate(lowPassed.data(), layout.lowTotal, budget, queue.data());
+            mergeHighPlanes(layout, lowPassed.data(), highPassed.data(), budget, queue.data());
+            const auto same = [](const BlockRecord &a, const BlockRecord &b) {
+                if (a.count != b.count || a.chosen != b.chosen || a.type != b.type ||
+                    a.param != b.param || a.rate != b.rate || a.error != b.error)
+                    return false;
+                for (int c = 0; c < a.count; ++c)
+                    if (a.types[c] != b.types[c] || a.params[c] != b.params[c] ||
+                        a.rates[c] != b.rates[c] || a.errors[c] != b.errors[c])
+                        return false;
+                return true;
+            };
+            for (size_t i = 0; i < lowFull.size(); ++i)
+                ASSERT_TRUE(same(lowFull[i], lowPassed[i])) << key << " block " << i << ", budget " << budget;
+            for (size_t i = 0; i < highFull.size(); ++i)
+                ASSERT_TRUE(same(highFull[i], highPassed[i])) << key << " area " << i << ", budget " << budget;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace allocation_test
