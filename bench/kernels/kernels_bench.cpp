@@ -1,6 +1,7 @@
 // The video coder's inner kernels at each SIMD level the processor has
 // (argument: 0 plain, 1 SSE2, 2 AVX2), the per-block candidate pieces built
-// on them, and the bit bundles of a 640x480 plane.
+// on them, the bit bundles of a 640x480 plane, and the per-pixel kernels
+// over 1280x720 pictures.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -13,9 +14,13 @@
 #include "codec/quant_tables.h"
 #include "codec/quantise_kernels.h"
 #include "codec/simd_level.h"
+#include "driver/pull_kernels.h"
+#include "intake/colour_kernels.h"
 #include "video/block_sad.h"
+#include "video/changed_colours.h"
 #include "video/motion_search.h"
 #include "video/plane_bundles.h"
+#include "video/plane_error.h"
 #include "video/run_candidates.h"
 #include "video/spatial_candidates.h"
 
@@ -183,6 +188,67 @@ void BM_Bundles640x480(benchmark::State &state) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Bundles640x480)->Unit(benchmark::kMillisecond);
+
+// A 1280x720 screen-like plane (flat areas, some noise) and the same with
+// small changes: the source and reconstruction of the per-pixel kernels.
+struct ScreenPlanes {
+    static constexpr size_t kPixels = 1280 * 720;
+    std::vector<uint8_t> a, b;
+    ScreenPlanes() : a(kPixels), b(kPixels) {
+        std::mt19937 rng(2);
+        for (size_t i = 0; i < kPixels; ++i) {
+            a[i] = static_cast<uint8_t>(i % 1280 < 900 ? (i / 1280 / 40) * 9 : rng());
+            b[i] = static_cast<uint8_t>(a[i] + rng() % 5 - 2);
+        }
+    }
+};
+
+void BM_ColourRows1280x720(benchmark::State &state) {
+    if (!available(state)) return;
+    const auto &k = intake::colourKernels(levelOf(state));
+    std::vector<uint8_t> picture(4 * ScreenPlanes::kPixels), planes(3 * 1280);
+    std::mt19937 rng(3);
+    for (uint8_t &v : picture) v = static_cast<uint8_t>(rng());
+    for (auto _ : state) {
+        for (uint32_t y = 0; y < 720; y += 2) {
+            const uint8_t *upper = picture.data() + 4 * 1280 * y;
+            k.lumaRow(upper, 1280, planes.data(), planes.data() + 1280);
+            k.lumaRow(upper + 4 * 1280, 1280, planes.data(), planes.data() + 1280);
+            k.chromaRow(upper, upper + 4 * 1280, 640, planes.data() + 2560, planes.data() + 3200);
+        }
+        benchmark::DoNotOptimize(planes.data());
+    }
+}
+BENCHMARK(BM_ColourRows1280x720)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_Pull1280x720(benchmark::State &state) {
+    if (!available(state)) return;
+    const ScreenPlanes p;
+    const auto pull = driver::pullKernel(levelOf(state));
+    std::vector<uint8_t> plane = p.a;
+    for (auto _ : state) pull(plane.data(), p.b.data(), plane.size(), 2);
+}
+BENCHMARK(BM_Pull1280x720)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaneError1280x720(benchmark::State &state) {
+    if (!available(state)) return;
+    const ScreenPlanes p;
+    const auto sum = video::sumAbsDifferenceKernel(levelOf(state));
+    for (auto _ : state) benchmark::DoNotOptimize(sum(p.a.data(), p.b.data(), p.a.size()));
+}
+BENCHMARK(BM_PlaneError1280x720)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_ChangedColours1280x720(benchmark::State &state) {
+    if (!available(state)) return;
+    const ScreenPlanes p;
+    const auto count = video::changedColoursKernel(levelOf(state));
+    for (auto _ : state) {
+        uint64_t histogram[256] = {};
+        count(p.a.data(), p.b.data(), 0, p.a.size(), histogram);
+        benchmark::DoNotOptimize(histogram);
+    }
+}
+BENCHMARK(BM_ChangedColours1280x720)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,16 +1,14 @@
 #include "driver/pull_toward_reconstruction.h"
 
-#include <cstdlib>
-
 #include "driver/carried_planes.h"
+#include "driver/pull_kernels.h"
+#include "video/session_workers.h"
+#include "video/work_bands.h"
 
 namespace tavi::driver {
 
 void pullPlane(uint8_t *plane, const uint8_t *reconstruction, size_t size, uint32_t tolerance) {
-    for (size_t i = 0; i < size; i++) {
-        if (static_cast<uint32_t>(std::abs(plane[i] - reconstruction[i])) <= tolerance)
-            plane[i] = reconstruction[i];
-    }
+    pullKernel()(plane, reconstruction, size, tolerance);
 }
 
 void pullTowardReconstruction(TaviMakeSession &session, uint32_t slot) {
@@ -22,8 +20,15 @@ void pullTowardReconstruction(TaviMakeSession &session, uint32_t slot) {
                                                    session.alphaRecon[index]};
     uint8_t *planes[kPlaneCount];
     slotPlanes(session, slot, planes);
-    for (int p = 0; p < kPlaneCount; p++)
-        if (carried.present[p]) pullPlane(planes[p], reference[p], carried.bytes[p], kTolerance[p]);
+    video::WorkerPool *workers = video::sessionWorkers(session);
+    for (int p = 0; p < kPlaneCount; p++) {
+        if (!carried.present[p]) continue;
+        // Every byte on its own: the plane goes to the threads in bands.
+        video::Bands(workers, carried.bytes[p], 64, 1 << 16)
+            .run([&](uint32_t, uint64_t begin, uint64_t end) {
+                pullPlane(planes[p] + begin, reference[p] + begin, end - begin, kTolerance[p]);
+            });
+    }
 }
 
 }  // namespace tavi::driver

@@ -6,7 +6,12 @@
 
 #include <cstdint>
 
+#include "codec/simd_level.h"
 #include "tavimake.h"
+
+namespace tavi::video {
+class WorkerPool;
+}
 
 namespace tavi::intake {
 
@@ -40,9 +45,12 @@ struct PlaneSet {
 
 // Converts the picture to luma per pixel, the two chroma values per 2x2 block
 // and the alpha bytes, then repeats the last column and row of each plane out
-// to the plane's stored size.
+// to the plane's stored size. The rows go in bands to the threads of
+// workers (null: all on the calling thread); level chooses the kernels
+// (colour_kernels.h). Neither changes a byte.
 void toPlanes(const PlaneSet &planes, const uint8_t *source, int32_t sourcePitch, uint32_t width,
-              uint32_t height);
+              uint32_t height, video::WorkerPool *workers = nullptr,
+              codec::SimdLevel level = codec::simdLevel());
 
 // Records the frame just converted into queue slot queuedCount: its targets
 // and whether it is a key frame (asked for, forced by the key interval, or the

@@ -1,6 +1,7 @@
 // TaviMakePutVideo: one host picture through the scaling, contrast and
 // smoothing steps into the planes of the next queue slot.
 #include "intake/picture_steps.h"
+#include "video/session_workers.h"
 
 namespace {
 
@@ -51,6 +52,6 @@ extern "C" QEL_EXPORT void QEL_CALL TaviMakePutVideo(TaviMakeSession *session, u
     const uint32_t slot = s.queuedCount;
     const PlaneSet planes{s.yQueue[slot], s.crQueue[slot], s.cbQueue[slot], s.alphaQueue[slot],
                           s.yWidth,       s.yHeight,       s.cWidth,        s.cHeight};
-    toPlanes(planes, current, pitch, s.width, s.height);
+    toPlanes(planes, current, pitch, s.width, s.height, tavi::video::sessionWorkers(s));
     enqueue(s, rate, peak, key);
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+
+#include "video/changed_colours.h"
 
 namespace tavi::video {
 namespace {
@@ -35,18 +36,15 @@ void updateEstimates(TaviPlaneStats &stats) {
 
 void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t *reference,
                       uint32_t width, uint32_t height) {
+    updateColourCost(nullptr, stats, plane, reference, width, height);
+}
+
+void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t *plane,
+                      const uint8_t *reference, uint32_t width, uint32_t height) {
     uint64_t histogram[256] = {};
+    changedColourHistogram(workers, plane, reference, width, height, histogram);
     uint64_t n = 0;
-    const uint64_t pixels = uint64_t{width} * height;
-    int previous = pixels > 0 ? plane[0] - 1 : 0;
-    for (uint64_t i = 0; i < pixels; ++i) {
-        const int v = plane[i];
-        if (v != previous && (reference == nullptr || std::abs(v - reference[i]) > 1)) {
-            ++histogram[v];
-            ++n;
-        }
-        previous = v;
-    }
+    for (uint64_t c : histogram) n += c;
 
     uint64_t a = stats.colourMin;
     if (n > 0) {

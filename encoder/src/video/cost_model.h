@@ -14,6 +14,8 @@
 
 namespace tavi::video {
 
+class WorkerPool;
+
 // Before each frame, for every plane: each group's estimate becomes
 // (sum of its four samples x 256) / (sum of its four weights), clamped to
 // the group's range, and the histories move one place on (slot 0 stays, for
@@ -26,6 +28,11 @@ void updateEstimates(TaviPlaneStats &stats);
 // learned correction. reference is null in a key frame.
 void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t *reference,
                       uint32_t width, uint32_t height);
+
+// The same with the pixels counted in bands on the threads of workers (null:
+// on the calling thread alone); the estimate does not depend on them.
+void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t *plane,
+                      const uint8_t *reference, uint32_t width, uint32_t height);
 
 // After the frame: the correction becomes the measured cost per colour less
 // the entropy estimate.

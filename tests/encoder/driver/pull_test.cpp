@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 
+#include "driver/pull_kernels.h"
+#include "driver/pull_toward_reconstruction.h"
 #include "driver_fixture.h"
 #include "support/scratch_dir.h"
+#include "video/session_workers.h"
 
 namespace tavi::driver_test {
 namespace {
@@ -70,6 +75,43 @@ TEST(PullTowardReconstruction, EveryFrameButTheFilesFirstKeyFramesToo) {
     ASSERT_EQ(s.reconstructions.size(), 3u);
     ASSERT_TRUE(s.reconstructions[1].key);
     for (int p = 0; p < 4; p++) EXPECT_EQ(s.reconstructions[1].planes[p], expected[p]) << p;
+}
+
+// The pull on the session's threads, each plane in bands: with 1, 2 and 3
+// threads every carried plane is what the plain pull makes of it.
+TEST(PullTowardReconstruction, OnThreadsAsThePlainPull) {
+    TaviMakeSession s;
+    std::memset(&s, 0, sizeof s);
+    s.yWidth = 1000, s.yHeight = 515, s.cWidth = 504, s.cHeight = 264;
+    s.videoFlags = TAVI_FLAG_ALPHA;
+    s.reconIndex = 1;
+    const size_t sizes[4] = {515000, 504 * 264, 504 * 264, 515000};
+    const uint32_t tolerance[4] = {2, 1, 1, 3};
+    std::mt19937 rng(9);
+    std::vector<uint8_t> source[4], recon[4], expected[4], queued[4];
+    for (int p = 0; p < 4; p++) {
+        recon[p].resize(sizes[p]);
+        source[p].resize(sizes[p]);
+        for (size_t i = 0; i < sizes[p]; i++) {
+            recon[p][i] = static_cast<uint8_t>(rng());
+            source[p][i] =
+                static_cast<uint8_t>(std::clamp<int>(recon[p][i] + int(rng() % 11) - 5, 0, 255));
+        }
+        expected[p] = source[p];
+        driver::pullScalar(expected[p].data(), recon[p].data(), sizes[p], tolerance[p]);
+    }
+    s.yRecon[1] = recon[0].data(), s.crRecon[1] = recon[1].data();
+    s.cbRecon[1] = recon[2].data(), s.alphaRecon[1] = recon[3].data();
+    for (uint32_t threads : {1u, 2u, 3u}) {
+        for (int p = 0; p < 4; p++) queued[p] = source[p];
+        s.yQueue[2] = queued[0].data(), s.crQueue[2] = queued[1].data();
+        s.cbQueue[2] = queued[2].data(), s.alphaQueue[2] = queued[3].data();
+        s.threadCount = threads;
+        driver::pullTowardReconstruction(s, 2);
+        for (int p = 0; p < 4; p++)
+            EXPECT_EQ(queued[p], expected[p]) << threads << " threads, plane " << p;
+    }
+    video::releaseSessionWorkers(s);
 }
 
 }  // namespace

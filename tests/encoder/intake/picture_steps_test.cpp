@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
+
+#include "video/worker_pool.h"
 
 namespace {
 
@@ -134,11 +137,82 @@ TEST(ColourConversion, HeightSevenRepeatsTheLastRows) {
     }
 }
 
+// The blocks of an odd last column and row: the last column stands in for
+// the missing one in each of the block's rows, the last row for the missing
+// row.
+TEST(ColourConversion, OddEdgeBlocksRepeatTheirOwnPixels) {
+    Picture picture(3, 3);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+            picture.set(
+                x, y,
+                {static_cast<uint8_t>(30 * x + 70 * y), static_cast<uint8_t>(200 - 40 * x - 20 * y),
+                 static_cast<uint8_t>(60 * y + 25 * x + 10), 255});
+    const Planes planes = convert(picture);
+    struct Block {
+        uint32_t cx, cy;
+        uint32_t x[4], y[4];  // its four pixels
+    };
+    const Block blocks[] = {
+        {1, 0, {2, 2, 2, 2}, {0, 0, 1, 1}},
+        {0, 1, {0, 1, 0, 1}, {2, 2, 2, 2}},
+        {1, 1, {2, 2, 2, 2}, {2, 2, 2, 2}},
+    };
+    for (const Block &b : blocks) {
+        int sum[3] = {};
+        for (int i = 0; i < 4; ++i)
+            for (int c = 0; c < 3; ++c) sum[c] += *picture.at(b.x[i], b.y[i], c);
+        EXPECT_EQ(planes.Cr(b.cx, b.cy), (450 * sum[2] - 377 * sum[1] - 73 * sum[0]) / 4096 + 128)
+            << b.cx << "," << b.cy;
+        EXPECT_EQ(planes.Cb(b.cx, b.cy), (450 * sum[0] - 298 * sum[1] - 152 * sum[2]) / 4096 + 128)
+            << b.cx << "," << b.cy;
+    }
+}
+
 TEST(ColourConversion, EmptyPictureLeavesThePlanesAlone) {
     Planes planes(0, 0);
     std::array<uint8_t, 4> pixel{};
     tavi::intake::toPlanes(planes.set(), pixel.data(), 4, 0, 0);  // must not touch anything
     SUCCEED();
+}
+
+// Bands of rows on 1, 2 and 3 threads with the processor's kernels give the
+// planes of one band with the plain kernels: odd sizes, a bottom-up picture,
+// planes smaller than the picture, one pixel wide or one row high.
+TEST(ColourConversion, BandsOnThreadsGiveThePlainKernelsPlanes) {
+    struct Case {
+        uint32_t width, height;
+        bool bottomUp;
+        uint32_t planeWidth, planeHeight;  // of the picture's size when 0
+    };
+    const Case cases[] = {
+        {641, 613, false, 0, 0},     {641, 613, true, 0, 0},  {1280, 97, true, 0, 0},
+        {645, 411, false, 600, 400}, {1, 70001, false, 0, 0}, {37, 1, true, 0, 0},
+    };
+    std::mt19937 rng(5);
+    for (const Case &c : cases) {
+        Picture picture(c.width, c.height);
+        for (uint8_t &b : picture.bytes)
+            b = static_cast<uint8_t>(rng() % 3 ? rng() : rng() % 2 * 255);
+        const uint8_t *source = c.bottomUp ? picture.at(0, c.height - 1) : picture.at(0, 0);
+        const int32_t pitch = c.bottomUp ? -picture.pitch() : picture.pitch();
+        const uint32_t planeWidth = c.planeWidth ? c.planeWidth : c.width;
+        const uint32_t planeHeight = c.planeHeight ? c.planeHeight : c.height;
+        Planes plain(planeWidth, planeHeight);
+        tavi::intake::toPlanes(plain.set(), source, pitch, c.width, c.height, nullptr,
+                               tavi::codec::SimdLevel::kScalar);
+        for (uint32_t threads : {1u, 2u, 3u}) {
+            tavi::video::WorkerPool pool(threads);
+            Planes banded(planeWidth, planeHeight);
+            tavi::intake::toPlanes(banded.set(), source, pitch, c.width, c.height, &pool);
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << threads
+                                            << " threads" << (c.bottomUp ? ", bottom-up" : ""));
+            EXPECT_EQ(plain.y, banded.y);
+            EXPECT_EQ(plain.cr, banded.cr);
+            EXPECT_EQ(plain.cb, banded.cb);
+            EXPECT_EQ(plain.alpha, banded.alpha);
+        }
+    }
 }
 
 TEST(Downscale, AveragesEveryByteOfThePixelsThatMeet) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tavimake.h"
+#include "video/session_workers.h"
 
 namespace tavi::test {
 
@@ -51,6 +52,8 @@ public:
         s.rgbaScratch[0] = buffer(size_t{s.width} * s.height * 4);
         s.rgbaScratch[1] = buffer(size_t{s.width} * s.height * 4);
     }
+
+    ~HandBuiltSession() { tavi::video::releaseSessionWorkers(*record_); }
 
     TaviMakeSession &operator*() { return *record_; }
     TaviMakeSession *operator->() { return record_.get(); }
