@@ -1,11 +1,9 @@
-// The pruning rules walked over a shrinking copy of the candidates that can
-// still follow: each step keeps only those with a higher rate and a lower
-// error than the candidate just taken, and hull slopes are compared exactly
-// as integer cross products. The defining walks (candidate_pruning_walks.cpp)
-// move candidates about as they go, and that order picks between candidates
-// of equal rate and error; where such a pair could be taken, and where
-// products could exceed what a double holds exactly, the defining walk runs
-// instead, so the results are always the same.
+// The pruning rules on a compact copy of the list: rates, errors and the
+// candidates' places in separate arrays, moved about exactly as the defining
+// walks (candidate_pruning_walks.cpp) move the candidates, so equal
+// candidates are decided the same way. The hull compares slopes as integer
+// cross products, which order them as the doubles do while the products
+// stay below 2^52; beyond that the defining walk runs.
 #include "video/candidate_pruning.h"
 
 #include <algorithm>
@@ -18,96 +16,133 @@ namespace tavi::video {
 namespace {
 
 // Longer lists (which the coder does not make) take the defining walks.
-constexpr int kFastLimit = 256;
+constexpr int kCompactLimit = 256;
 
-// The candidates that can still follow the one taken last.
-class Followers {
+class CompactList {
 public:
-    // Those of list with rate > rate and error < error.
-    Followers(const Candidate *list, int n, int32_t rate, int32_t error) {
+    // n >= 1.
+    CompactList(const Candidate *list, int n) : size_(n) {
+        if (n < 1) __builtin_unreachable();
         for (int i = 0; i < n; ++i) {
-            rate_[count_] = list[i].rate;
-            error_[count_] = list[i].error;
-            index_[count_] = static_cast<int16_t>(i);
-            count_ += list[i].rate > rate && list[i].error < error;
+            rate[i] = list[i].rate;
+            error[i] = list[i].error;
+            place[i] = static_cast<int16_t>(i);
         }
     }
-    int count() const { return count_; }
-    int32_t rate(int k) const { return rate_[k]; }
-    int32_t error(int k) const { return error_[k]; }
-    int index(int k) const { return index_[k]; }
-    // Keeps those beyond the candidate k.
-    void keepBeyond(int k) {
-        const int32_t rate = rate_[k], error = error_[k];
-        int kept = 0;
-        for (int j = 0; j < count_; ++j) {
-            rate_[kept] = rate_[j];
-            error_[kept] = error_[j];
-            index_[kept] = index_[j];
-            kept += rate_[j] > rate && error_[j] < error;
-        }
-        count_ = kept;
+    int size() const { return size_; }
+    void swap(int a, int b) {
+        std::swap(rate[a], rate[b]);
+        std::swap(error[a], error[b]);
+        std::swap(place[a], place[b]);
     }
+    // The last entry takes the place of entry i.
+    void removeByLast(int i) {
+        --size_;
+        rate[i] = rate[size_];
+        error[i] = error[size_];
+        place[i] = place[size_];
+    }
+    // The first entry of the smallest rate, the smaller error on equal rates.
+    int cheapest() const {
+        int best = 0;
+        for (int i = 1; i < size_; ++i)
+            if (rate[i] < rate[best] || (rate[i] == rate[best] && error[i] < error[best])) best = i;
+        return best;
+    }
+    // Puts the candidates of the first n entries, in order, at the front of
+    // list (which the entries' places refer to).
+    int writeFront(Candidate *list, int n) const {
+        Candidate front[kCompactLimit];
+        for (int k = 0; k < n; ++k) front[k] = list[place[k]];
+        std::copy(front, front + n, list);
+        return n;
+    }
+
+    int32_t rate[kCompactLimit];
+    int32_t error[kCompactLimit];
+    int16_t place[kCompactLimit];
 
 private:
-    int32_t rate_[kFastLimit];
-    int32_t error_[kFastLimit];
-    int16_t index_[kFastLimit];
-    int count_ = 0;
+    int size_;
 };
 
-// The first candidate of the smallest rate, the smaller error on equal rates.
-int cheapest(const Candidate *list, int n) {
-    int best = 0;
-    for (int i = 1; i < n; ++i)
-        if (list[i].rate < list[best].rate ||
-            (list[i].rate == list[best].rate && list[i].error < list[best].error))
-            best = i;
-    return best;
-}
-
-// Puts the taken candidates, in order, at the front of list.
-int takeInOrder(Candidate *list, const int *taken, int count) {
-    Candidate chosen[kFastLimit];
-    for (int k = 0; k < count; ++k) chosen[k] = list[taken[k]];
-    std::copy(chosen, chosen + count, list);
-    return count;
-}
-
-constexpr int kWalkOrderMatters = -1;
-
-// The staircase; kWalkOrderMatters when two candidates of equal rate and
-// error compete for a step.
-int staircase(Candidate *list, int n) {
-    int taken[kFastLimit];
-    int count = 0;
-    taken[count++] = cheapest(list, n);
-    const Candidate &first = list[taken[0]];
-    if (first.error == 0) return takeInOrder(list, taken, count);
-    Followers next(list, n, first.rate, first.error);
-    while (next.count() > 0) {
-        int best = 0;
-        bool tie = false;
-        for (int k = 1; k < next.count(); ++k) {
-            if (next.rate(k) < next.rate(best) ||
-                (next.rate(k) == next.rate(best) && next.error(k) < next.error(best))) {
-                best = k;
-                tie = false;
-            } else {
-                tie |= next.rate(k) == next.rate(best) && next.error(k) == next.error(best);
-            }
+// The candidates that can still follow the one taken last, in no
+// particular order.
+class Followers {
+public:
+    // Those of list with a higher rate and a lower error than list[from].
+    Followers(const Candidate *list, int n, int from) {
+        for (int i = 0; i < n; ++i) {
+            rate[count] = list[i].rate;
+            error[count] = list[i].error;
+            index[count] = static_cast<int16_t>(i);
+            count += list[i].rate > list[from].rate && list[i].error < list[from].error;
         }
-        if (tie) return kWalkOrderMatters;
-        taken[count++] = next.index(best);
-        if (next.error(best) == 0) break;
-        next.keepBeyond(best);
     }
-    return takeInOrder(list, taken, count);
+    // Keeps those beyond entry k.
+    void keepBeyond(int k) {
+        const int32_t r = rate[k], e = error[k];
+        int kept = 0;
+        for (int j = 0; j < count; ++j) {
+            rate[kept] = rate[j];
+            error[kept] = error[j];
+            index[kept] = index[j];
+            kept += rate[j] > r && error[j] < e;
+        }
+        count = kept;
+    }
+
+    int count = 0;
+    int32_t rate[kCompactLimit];
+    int32_t error[kCompactLimit];
+    int16_t index[kCompactLimit];
+};
+
+// The staircase walk moves a candidate only when it takes one: the chosen
+// candidate and the one at the next place change places. Those places decide
+// between candidates of equal rate and error (the first place wins); the
+// search itself runs over the followers alone.
+int staircase(Candidate *list, int n) {
+    int16_t at[kCompactLimit], where[kCompactLimit];  // place -> candidate -> place
+    for (int i = 0; i < n; ++i) at[i] = where[i] = static_cast<int16_t>(i);
+    const auto take = [&](int place, int candidate) {
+        const int other = at[place], from = where[candidate];
+        at[place] = static_cast<int16_t>(candidate);
+        at[from] = static_cast<int16_t>(other);
+        where[candidate] = static_cast<int16_t>(place);
+        where[other] = static_cast<int16_t>(from);
+    };
+    int first = 0;
+    for (int i = 1; i < n; ++i)
+        if (list[i].rate < list[first].rate ||
+            (list[i].rate == list[first].rate && list[i].error < list[first].error))
+            first = i;
+    take(0, first);
+    int taken = 1;
+    if (list[first].error != 0) {
+        Followers next(list, n, first);
+        while (next.count > 0) {
+            int best = 0;
+            for (int k = 1; k < next.count; ++k) {
+                const bool cheaper = next.rate[k] < next.rate[best] ||
+                                     (next.rate[k] == next.rate[best] && next.error[k] < next.error[best]);
+                const bool same = next.rate[k] == next.rate[best] && next.error[k] == next.error[best];
+                if (cheaper || (same && where[next.index[k]] < where[next.index[best]])) best = k;
+            }
+            take(taken++, next.index[best]);
+            if (next.error[best] == 0) break;
+            next.keepBeyond(best);
+        }
+    }
+    Candidate front[kCompactLimit];
+    for (int k = 0; k < taken; ++k) front[k] = list[at[k]];
+    std::copy(front, front + taken, list);
+    return taken;
 }
 
-// Rates and errors are non-negative and their spans' products stay below
-// 2^52, where distinct slopes (e - e') / (r' - r) never round to the same
-// double and integer cross products order them as the doubles do.
+// Rates and errors are non-negative and the product of their largest values
+// stays below 2^52, where distinct slopes (e - e') / (r' - r) never round to
+// the same double and integer cross products order them as the doubles do.
 bool slopesExact(const Candidate *list, int n) {
     int32_t rate = 0, error = 0;
     for (int i = 0; i < n; ++i) {
@@ -118,58 +153,52 @@ bool slopesExact(const Candidate *list, int n) {
     return uint64_t(rate) * uint64_t(error) < (uint64_t{1} << 52);
 }
 
-// The hull; kWalkOrderMatters when two candidates of equal rate and error
-// compete for a step, when the slopes need the doubles' rounding, or when
-// the walk cannot reach the smallest error.
-int hull(Candidate *list, int n) {
-    if (!slopesExact(list, n)) return kWalkOrderMatters;
-    int taken[kFastLimit];
-    int count = 0;
-    taken[count++] = cheapest(list, n);
-    int32_t smallest = list[0].error;
-    for (int i = 1; i < n; ++i) smallest = std::min(smallest, list[i].error);
-    int32_t rate = list[taken[0]].rate, error = list[taken[0]].error;
-    if (error == smallest) return takeInOrder(list, taken, count);
-    Followers next(list, n, rate, error);
-    while (error != smallest) {
-        if (next.count() == 0) return kWalkOrderMatters;
-        // The largest removal per rate, the smaller increase on equal slopes.
-        int best = 0;
-        int64_t bestGain = error - next.error(0), bestIncrease = next.rate(0) - int64_t{rate};
-        bool tie = false;
-        for (int k = 1; k < next.count(); ++k) {
-            const int64_t gain = error - next.error(k), increase = next.rate(k) - int64_t{rate};
-            const int64_t ahead = gain * bestIncrease, behind = bestGain * increase;
-            if (ahead > behind || (ahead == behind && increase < bestIncrease)) {
-                best = k;
-                bestGain = gain;
-                bestIncrease = increase;
-                tie = false;
-            } else {
-                tie |= ahead == behind && increase == bestIncrease;
+int hull(Candidate *list, int n, uint32_t &bandwidthErrors) {
+    CompactList c(list, n);
+    c.swap(0, c.cheapest());
+    const int32_t smallest = *std::min_element(c.error, c.error + n);
+    int current = 0;
+    while (c.error[current] != smallest) {
+        const int64_t rate = c.rate[current], error = c.error[current];
+        int next = -1;
+        int64_t nextGain = 0, nextIncrease = 1;
+        for (int i = current + 1; i < c.size();) {
+            if (c.rate[i] <= rate || c.error[i] >= error) {
+                c.removeByLast(i);  // examined again in its new place
+                continue;
             }
+            // The largest removal per rate, the smaller increase on equal
+            // slopes.
+            const int64_t gain = error - c.error[i], increase = c.rate[i] - rate;
+            const int64_t ahead = gain * nextIncrease, behind = nextGain * increase;
+            if (next < 0 || ahead > behind || (ahead == behind && increase < nextIncrease)) {
+                next = i;
+                nextGain = gain;
+                nextIncrease = increase;
+            }
+            ++i;
         }
-        if (tie) return kWalkOrderMatters;
-        taken[count++] = next.index(best);
-        rate = next.rate(best);
-        error = next.error(best);
-        next.keepBeyond(best);
+        if (next < 0) {
+            ++bandwidthErrors;
+            return c.writeFront(list, c.size());
+        }
+        c.swap(current + 1, next);
+        ++current;
     }
-    return takeInOrder(list, taken, count);
+    return c.writeFront(list, current + 1);
 }
 
 }  // namespace
 
 int pruneStaircase(Candidate *list, int n) {
     if (n <= 1) return n < 0 ? 0 : n;
-    const int count = n <= kFastLimit ? staircase(list, n) : kWalkOrderMatters;
-    return count != kWalkOrderMatters ? count : pruneStaircaseWalk(list, n);
+    return n <= kCompactLimit ? staircase(list, n) : pruneStaircaseWalk(list, n);
 }
 
 int pruneHull(Candidate *list, int n, uint32_t &bandwidthErrors) {
     if (n <= 1) return n < 0 ? 0 : n;
-    const int count = n <= kFastLimit ? hull(list, n) : kWalkOrderMatters;
-    return count != kWalkOrderMatters ? count : pruneHullWalk(list, n, bandwidthErrors);
+    return n <= kCompactLimit && slopesExact(list, n) ? hull(list, n, bandwidthErrors)
+                                                      : pruneHullWalk(list, n, bandwidthErrors);
 }
 
 int pruneHull(Candidate *list, int n) {
