@@ -83,33 +83,57 @@ const RunKernels &runKernels() {
     return active;
 }
 
-FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedians &medians,
-                           uint8_t *out) {
-    const RunKernels &kernels = runKernels();
-    if (!medians.rangesKnown) {
-        kernels.segmentRanges(v, medians.range);
-        medians.rangesKnown = true;
-    }
-    FlatSummary summary{256, 0, 0};
-    int previousMedian = -1;
-    for (int start = 0; start < 64;) {
+FlatteningSeries::FlatteningSeries(const uint8_t v[64], const uint8_t (*quads)[4])
+    : v_(v), quads_(quads), kernels_(runKernels()) {
+    kernels_.segmentRanges(v, medians_.range);
+    medians_.rangesKnown = true;
+}
+
+FlatSummary FlatteningSeries::at(unsigned tolerance) {
+    SegmentMedians &m = medians_;
+    // The segments the tolerance does not let grow stay as they were.
+    int i = 0;
+    while (i < count_ && stopAt_[i] > tolerance) ++i;
+    FlatSummary summary = i > 0 ? before_[i] : FlatSummary{256, 0, 0};
+    if (i == count_ && i > 0) return summary;
+    int start = i < count_ ? start_[i] : 0;
+    int previousMedian = i > 0 ? m.median[start_[i - 1]] : -1;
+    for (; start < 64; ++i) {
         // A segment met before keeps its length while the range that
         // stopped it stays above the tolerance.
-        if (medians.length[start] == 0 || medians.stopAt[start] <= tolerance)
-            kernels.growSegment(v, start, tolerance, medians);
-        const uint8_t median = medians.median[start];
-        summary.stop = std::min<unsigned>(summary.stop, medians.stopAt[start]);
-        summary.error += medians.error[start];
+        if (m.length[start] == 0 || m.stopAt[start] <= tolerance) {
+            kernels_.growSegment(v_, start, tolerance, m);
+            if (quads_ != nullptr) quadErrors_[start] = quadError(start);
+        }
+        before_[i] = summary;
+        start_[i] = static_cast<uint8_t>(start);
+        stopAt_[i] = m.stopAt[start];
+        const uint8_t median = m.median[start];
+        summary.stop = std::min<unsigned>(summary.stop, m.stopAt[start]);
+        summary.error += quads_ != nullptr ? quadErrors_[start] : m.error[start];
         // Equal inside the segment, and with the segment before when the
         // medians agree.
-        summary.equalNext |= medians.inner[start];
+        summary.equalNext |= m.inner[start];
         if (median == previousMedian) summary.equalNext |= uint64_t{1} << (start - 1);
         previousMedian = median;
-        const int length = medians.length[start];
-        if (out != nullptr) std::memset(out + start, median, static_cast<size_t>(length));
-        start += length;
+        start += m.length[start];
     }
+    count_ = i;
+    before_[i] = summary;
     return summary;
+}
+
+int32_t FlatteningSeries::quadError(int start) const {
+    const int median = medians_.median[start];
+    int32_t error = 0;
+    for (int k = start; k < start + medians_.length[start]; ++k)
+        for (int j = 0; j < 4; ++j) error += std::abs(quads_[k][j] - median);
+    return error;
+}
+
+void FlatteningSeries::values(uint8_t out[64]) const {
+    for (int i = 0; i < count_; ++i)
+        std::memset(out + start_[i], medians_.median[start_[i]], medians_.length[start_[i]]);
 }
 
 uint64_t equalNeighbours(const uint8_t v[64]) {
@@ -118,9 +142,7 @@ uint64_t equalNeighbours(const uint8_t v[64]) {
     return mask;
 }
 
-unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
-                     SegmentMedians *medians) {
-    if (medians != nullptr) return flattenSummary(v, tolerance, *medians, out).stop;
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]) {
     unsigned smallestStop = 256;
     for (int start = 0; start < 64;) {
         int low = v[start], high = v[start];

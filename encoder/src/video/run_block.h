@@ -28,24 +28,17 @@ struct SegmentMedians {
 // Flattens v with tolerance t: segments of at most 16 values whose range
 // (maximum - minimum) stays within t each take their median. Returns the
 // smallest range that ended a segment, 256 when no segment was ended by the
-// tolerance. medians (optional) carries what the segments learned from one
-// call to the next on the same v; the tolerances of those calls must not
-// fall.
-unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64],
-                     SegmentMedians *medians = nullptr);
+// tolerance.
+unsigned flattenRuns(const uint8_t v[64], unsigned tolerance, uint8_t out[64]);
 
 // A flattening as the run candidates need it, from its segments alone: the
 // value flattenRuns returns, the sum of |flattened - v|, and a mask whose
-// bit p (p < 63) is set when flattened values p and p + 1 are equal. out
-// (optional) receives the flattened values. The same rule of rising
-// tolerances holds for medians.
+// bit p (p < 63) is set when flattened values p and p + 1 are equal.
 struct FlatSummary {
     unsigned stop;
     int32_t error;
     uint64_t equalNext;
 };
-FlatSummary flattenSummary(const uint8_t v[64], unsigned tolerance, SegmentMedians &medians,
-                           uint8_t *out = nullptr);
 
 // The equal-neighbour mask of a sequence, as in FlatSummary.
 uint64_t equalNeighbours(const uint8_t v[64]);
@@ -76,6 +69,42 @@ const RunKernels &runKernels();
 extern const RunKernels kScalarRunKernels;
 extern const RunKernels kSse2RunKernels;  // only with SSE2 (x86)
 extern const RunKernels kAvx2RunKernels;  // only with AVX2 (x86)
+
+// The flattenings of one sequence at rising tolerances. The segments before
+// the first one a new tolerance lets grow stay as they were, so each
+// flattening goes on from there with what those segments summed to, and
+// the segments met again keep what they learned (SegmentMedians).
+class FlatteningSeries {
+public:
+    // v (and quads) must stay in place while the series is used. quads
+    // (optional): for each value of v the four pixels it stands for in a
+    // picture doubled in both directions; the errors are then measured
+    // against those.
+    explicit FlatteningSeries(const uint8_t v[64], const uint8_t (*quads)[4] = nullptr);
+
+    // The flattening with this tolerance, which must not be below the
+    // previous call's.
+    FlatSummary at(unsigned tolerance);
+    // The flattened values of the last call.
+    void values(uint8_t out[64]) const;
+
+private:
+    // A segment's error against its quads, after it has grown.
+    int32_t quadError(int start) const;
+
+    const uint8_t *v_;
+    const uint8_t (*quads_)[4];
+    const RunKernels &kernels_;
+    SegmentMedians medians_;
+    int32_t quadErrors_[64];  // by segment start, with quads
+    // The segments of the last flattening: where each starts, the range that
+    // stopped it, and the summary of the segments before it (entry count_:
+    // of all of them).
+    int count_ = 0;
+    uint8_t start_[65];
+    uint16_t stopAt_[65];
+    FlatSummary before_[65];
+};
 
 // Median of n values: the middle one, or the floor of the mean of the two
 // middle ones.

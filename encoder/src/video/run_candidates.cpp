@@ -72,21 +72,15 @@ void RunCandidates::add(CandidateList &list, const uint8_t block[64], const Erro
     uint8_t u[64];
     for (int k = 0; k < 64; ++k) u[k] = block[order[k]];
 
-    SegmentMedians medians;
+    // An 8x8 block's error is the same in scan order; a 16x16 area's is
+    // measured against the pixels each value stands for.
+    uint8_t quads[64][4];
+    if (measure.doubled()) measure.quads(order, quads);
+    FlatteningSeries flattenings(u, measure.doubled() ? quads : nullptr);
     int n = 0;
     unsigned tolerance = 0;
     for (;;) {
-        // An 8x8 block's error is the same in scan order; a 16x16 area's is
-        // measured on the flattened values put back in place and doubled.
-        FlatSummary flat;
-        if (measure.doubled()) {
-            uint8_t values[64], recon[64];
-            flat = flattenSummary(u, tolerance, medians, values);
-            for (int k = 0; k < 64; ++k) recon[order[k]] = values[k];
-            flat.error = measure(recon);
-        } else {
-            flat = flattenSummary(u, tolerance, medians);
-        }
+        const FlatSummary flat = flattenings.at(tolerance);
         series_[n++] = {static_cast<int32_t>(runCostOfMask(flat.equalNext, e) + 1024), flat.error,
                         static_cast<uint16_t>(256 * scan + tolerance), kRun};
         if (flat.stop >= 256) break;

@@ -19,6 +19,16 @@ int32_t ErrorMeasure::operator()(const uint8_t recon[64]) const {
                     : kernels.sad8x8(source_, stride_, recon, 8);
 }
 
+void ErrorMeasure::quads(const uint8_t order[64], uint8_t out[64][4]) const {
+    for (int k = 0; k < 64; ++k) {
+        const uint8_t *p = source_ + (order[k] / 8) * 2 * stride_ + (order[k] % 8) * 2;
+        out[k][0] = p[0];
+        out[k][1] = p[1];
+        out[k][2] = p[stride_];
+        out[k][3] = p[stride_ + 1];
+    }
+}
+
 uint8_t fillColour(const uint8_t *sorted, int n) {
     return static_cast<uint8_t>((sorted[n / 2 - 1] + sorted[n / 2]) / 2);
 }

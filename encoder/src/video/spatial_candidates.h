@@ -25,6 +25,9 @@ public:
         return {source, stride, true};
     }
     int32_t operator()(const uint8_t recon[64]) const;
+    // For a 16x16 area: the 2x2 source pixels each value of an 8x8 block
+    // read in this order (raster positions) stands for.
+    void quads(const uint8_t order[64], uint8_t out[64][4]) const;
     // True for a 16x16 area; an 8x8 block's error is the same for any
     // order of its pixels.
     bool doubled() const { return doubled_; }

@@ -170,9 +170,13 @@ TEST(BlockCandidates, KindsComeInTheirFixedOrder) {
     }
 }
 
-TEST(RunFlattening, KeptMediansChangeNothing) {
+// Each flattening of a series (going on from the segments the tolerance left
+// alone) equals a flattening from scratch: values, stop, error (against the
+// values, or against the four pixels each value stands for) and the mask of
+// equal neighbours.
+TEST(RunFlattening, SeriesEqualsFlatteningsFromScratch) {
     std::mt19937 rng(12);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         uint8_t v[64];
         const int spread = 1 + static_cast<int>(rng() % 64);
         int level = static_cast<int>(rng() % 256);
@@ -180,15 +184,31 @@ TEST(RunFlattening, KeptMediansChangeNothing) {
             level = std::clamp(level + static_cast<int>(rng() % (2 * spread + 1)) - spread, 0, 255);
             x = static_cast<uint8_t>(level);
         }
-        SegmentMedians medians;
+        uint8_t quads[64][4];
+        for (int k = 0; k < 64; ++k)
+            for (int j = 0; j < 4; ++j)
+                quads[k][j] = static_cast<uint8_t>(std::clamp(v[k] + static_cast<int>(rng() % 9) - 4, 0, 255));
+        const bool doubled = round % 2 == 1;
+        FlatteningSeries series(v, doubled ? quads : nullptr);
         unsigned tolerance = 0;
-        for (;;) {
+        for (int step = 0;; ++step) {
+            // Now and then a tolerance that changes nothing, or one that
+            // skips a step.
+            if (step % 5 == 3) tolerance += rng() % 3;
+            const FlatSummary summary = series.at(tolerance);
             uint8_t kept[64], plain[64];
-            const unsigned stop = flattenRuns(v, tolerance, kept, &medians);
-            ASSERT_EQ(stop, flattenRuns(v, tolerance, plain));
+            series.values(kept);
+            const unsigned stop = flattenRuns(v, tolerance, plain);
             ASSERT_TRUE(std::equal(kept, kept + 64, plain)) << round << " t " << tolerance;
+            ASSERT_EQ(summary.stop, stop) << round << " t " << tolerance;
+            int32_t error = 0;
+            for (int k = 0; k < 64; ++k)
+                for (int j = 0; j < (doubled ? 4 : 1); ++j)
+                    error += std::abs(plain[k] - (doubled ? quads[k][j] : v[k]));
+            ASSERT_EQ(summary.error, error) << round << " t " << tolerance;
+            ASSERT_EQ(summary.equalNext, equalNeighbours(plain)) << round << " t " << tolerance;
             if (stop >= 256) break;
-            tolerance = stop;
+            if (step % 7 != 6) tolerance = stop;  // else the same tolerance again
         }
     }
 }
