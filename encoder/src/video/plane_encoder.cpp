@@ -1,7 +1,6 @@
 #include "video/plane_encoder.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "qel_alloc.h"
 #include "session/session_internal.h"
@@ -10,6 +9,7 @@
 #include "video/cost_model.h"
 #include "video/frame_layout.h"
 #include "video/high_plane_merge.h"
+#include "video/plane_error.h"
 #include "video/plane_candidates.h"
 #include "video/session_workers.h"
 
@@ -95,13 +95,6 @@ int planeWork(TaviMakeSession &s, uint32_t slot, const FrameLayout &layout, Plan
     return layout.count;
 }
 
-uint64_t planeError(const PlaneWork &w) {
-    const uint64_t pixels = uint64_t{w.layout.width} * w.layout.height;
-    uint64_t sum = 0;
-    for (uint64_t i = 0; i < pixels; ++i) sum += std::abs(w.recon[i] - w.source[i]);
-    return sum;
-}
-
 }  // namespace
 
 uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
@@ -123,13 +116,14 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     const auto lowOf = [&](const PlaneWork &w) { return memory.low + w.layout.lowOffset; };
     BlockRecord *high = reinterpret_cast<BlockRecord *>(memory.scratch);
 
+    // Per-pixel work and the candidate lists of single blocks are spread
+    // over the session's threads, plane after plane.
+    WorkerPool *workers = sessionWorkers(session);
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
-        updateColourCost(*w.stats, w.source, w.reference, w.layout.width, w.layout.height);
+        updateColourCost(workers, *w.stats, w.source, w.reference, w.layout.width,
+                         w.layout.height);
     }
-    // The candidate lists of single blocks are independent: their rows are
-    // spread over the session's threads, plane after plane.
-    WorkerPool *workers = sessionWorkers(session);
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
         status(kTexts[w.layout.id].compressing);
@@ -160,8 +154,9 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     session.reconIndex = (session.reconIndex & 1) ^ 1;
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
-        outErrors[w.layout.id] =
-            static_cast<uint32_t>(std::min<uint64_t>(planeError(w), UINT32_MAX));
+        const uint64_t error = planeAbsDifference(workers, w.recon, w.source, w.layout.width,
+                                                  w.layout.height);
+        outErrors[w.layout.id] = static_cast<uint32_t>(std::min<uint64_t>(error, UINT32_MAX));
         foldColourCost(*w.stats);
     }
     return 1;
