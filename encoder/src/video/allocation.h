@@ -6,6 +6,7 @@
 
 #include "video/block_record.h"
 #include "video/step_queue.h"
+#include "video/worker_pool.h"
 
 namespace tavi::video {
 
@@ -15,7 +16,9 @@ namespace tavi::video {
 // first queued on equal slopes). The last step may overshoot the budget.
 // Writes type, param, rate and error of each record's chosen candidate.
 // queue has room for count entries. Records with no candidates are left as
-// they are.
-void allocate(BlockRecord *records, uint32_t count, uint32_t budgetBytes, StepEntry *queue);
+// they are. The passes over all records run in bands on workers (null: on
+// the calling thread); the steps themselves one after the other.
+void allocate(BlockRecord *records, uint32_t count, uint32_t budgetBytes, StepEntry *queue,
+              WorkerPool *workers = nullptr);
 
 }  // namespace tavi::video

@@ -1,13 +1,20 @@
 #include "video/high_plane_merge.h"
 
+#include <atomic>
+
 #include "video/allocation.h"
 #include "video/candidate_pruning.h"
+#include "video/work_bands.h"
 
 namespace tavi::video {
 namespace {
 
+// Areas per band of the passes over the areas.
+constexpr uint64_t kBandAreas = 512;
+
 // Appends the keep-the-8x8-blocks candidate and prunes the list to its hull.
-void offerEightByEight(BlockRecord &area, const BlockRecord *topLeft, uint32_t columns) {
+void offerEightByEight(BlockRecord &area, const BlockRecord *topLeft, uint32_t columns,
+                       uint32_t &bandwidthErrors) {
     const BlockRecord *blocks[4] = {topLeft, topLeft + 1, topLeft + columns, topLeft + columns + 1};
     Candidate list[kMaxCandidates];
     int n = 0;
@@ -19,7 +26,7 @@ void offerEightByEight(BlockRecord &area, const BlockRecord *topLeft, uint32_t c
         error += b->error;
     }
     list[n++] = {static_cast<int32_t>(rate), static_cast<int32_t>(error), 0, kKeepEightByEight};
-    n = pruneHull(list, n);
+    n = pruneHull(list, n, bandwidthErrors);
     storeCandidates(area, list, n, 0);
 }
 
@@ -49,34 +56,42 @@ void rewriteScaled(const BlockRecord &area, BlockRecord *topLeft, uint32_t colum
 }  // namespace
 
 void mergeHighPlanes(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
-                     uint32_t budgetBytes, StepEntry *queue) {
+                     uint32_t budgetBytes, StepEntry *queue, WorkerPool *workers) {
     int64_t uncovered = 0;
+    std::atomic<uint32_t> bandwidthErrors{0};
     for (int i = 0; i < layout.count; ++i) {
         const PlaneLayout &p = layout.planes[i];
         BlockRecord *planeLow = low + p.lowOffset;
         const uint32_t columns = p.columns(), areaColumns = p.width / 16;
-        for (uint32_t a = 0; a < p.highCount; ++a) {
-            const uint32_t ax = a % areaColumns, ay = a / areaColumns;
-            offerEightByEight(high[p.highOffset + a], planeLow + 2 * ay * columns + 2 * ax,
-                              columns);
-        }
+        Bands(workers, p.highCount, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
+            uint32_t errors = 0;
+            for (uint64_t a = begin; a < end; ++a) {
+                const uint64_t ax = a % areaColumns, ay = a / areaColumns;
+                offerEightByEight(high[p.highOffset + a], planeLow + 2 * ay * columns + 2 * ax,
+                                  columns, errors);
+            }
+            bandwidthErrors += errors;
+        });
         uncovered += uncoveredRate(p, planeLow);
     }
+    showBandwidthErrors(bandwidthErrors);
 
     const int64_t uncoveredBytes = uncovered / 2048;
     const uint32_t budget =
         uncoveredBytes >= budgetBytes ? 0 : static_cast<uint32_t>(budgetBytes - uncoveredBytes);
-    allocate(high, layout.highTotal, budget, queue);
+    allocate(high, layout.highTotal, budget, queue, workers);
 
     for (int i = 0; i < layout.count; ++i) {
         const PlaneLayout &p = layout.planes[i];
         const uint32_t columns = p.columns(), areaColumns = p.width / 16;
-        for (uint32_t a = 0; a < p.highCount; ++a) {
-            const BlockRecord &area = high[p.highOffset + a];
-            if (area.type == kKeepEightByEight || area.type == kSkip) continue;
-            const uint32_t ax = a % areaColumns, ay = a / areaColumns;
-            rewriteScaled(area, low + p.lowOffset + 2 * ay * columns + 2 * ax, columns);
-        }
+        Bands(workers, p.highCount, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
+            for (uint64_t a = begin; a < end; ++a) {
+                const BlockRecord &area = high[p.highOffset + a];
+                if (area.type == kKeepEightByEight || area.type == kSkip) continue;
+                const uint64_t ax = a % areaColumns, ay = a / areaColumns;
+                rewriteScaled(area, low + p.lowOffset + 2 * ay * columns + 2 * ax, columns);
+            }
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "video/block_record.h"
 #include "video/frame_layout.h"
 #include "video/step_queue.h"
+#include "video/worker_pool.h"
 
 namespace tavi::video {
 
@@ -20,8 +21,10 @@ namespace tavi::video {
 // Areas that choose a scaled coding rewrite their four low records: top-left
 // type 1 with the chosen parameter, rate and error, top-right the sub-type,
 // bottom-left type 1 and rate 0, bottom-right type 1. queue has room for
-// layout.highTotal entries.
+// layout.highTotal entries. The areas are offered and rewritten in bands on
+// workers (null: on the calling thread); "Bandwidth error!" messages of the
+// hull walks are shown afterwards, as many as there were.
 void mergeHighPlanes(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
-                     uint32_t budgetBytes, StepEntry *queue);
+                     uint32_t budgetBytes, StepEntry *queue, WorkerPool *workers = nullptr);
 
 }  // namespace tavi::video

@@ -21,6 +21,18 @@ class StepQueue {
 public:
     StepQueue(StepEntry *storage, uint32_t capacity) : heap_(storage), capacity_(capacity) {}
 
+    // The first `count` entries of storage (at most capacity), taken as
+    // queued in that order: their order fields become 0 .. count - 1.
+    // Slopes that are not numbers rank last, as with push.
+    StepQueue(StepEntry *storage, uint32_t capacity, uint32_t count)
+        : heap_(storage), capacity_(capacity), size_(count), queued_(count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (std::isnan(heap_[i].slope)) heap_[i].slope = -std::numeric_limits<double>::infinity();
+            heap_[i].order = i;
+        }
+        std::make_heap(heap_, heap_ + size_, later);
+    }
+
     bool empty() const { return size_ == 0; }
 
     // A slope that is not a number (inconsistent rates) ranks last.

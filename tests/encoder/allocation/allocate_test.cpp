@@ -15,9 +15,17 @@ using namespace tavi::video;
 
 constexpr int32_t kByte = 2048;  // one byte of budget as rate
 
-std::vector<int> allocated(std::vector<BlockRecord> records, uint32_t budget) {
+std::vector<int> allocated(std::vector<BlockRecord> records, uint32_t budget,
+                           WorkerPool *workers = nullptr) {
     auto queue = queueFor(records.size());
-    allocate(records.data(), static_cast<uint32_t>(records.size()), budget, queue.data());
+    allocate(records.data(), static_cast<uint32_t>(records.size()), budget, queue.data(),
+             workers);
+    for (const BlockRecord &r : records) {
+        if (r.count <= 0) continue;
+        EXPECT_EQ(r.rate, r.rates[r.chosen]);
+        EXPECT_EQ(r.error, r.errors[r.chosen]);
+        EXPECT_EQ(r.param, r.params[r.chosen]);
+    }
     return chosen(records);
 }
 
@@ -94,12 +102,15 @@ std::vector<int> allocatedByMultimap(std::vector<BlockRecord> records, uint32_t 
     return chosen(records);
 }
 
+// Also with the passes over the records in bands on threads, and with
+// records that have no candidates.
 TEST(Allocate, OrderIsThatOfTheSlopeMultimap) {
     std::mt19937 rng(3);
-    for (int round = 0; round < 50; ++round) {
-        std::vector<BlockRecord> records(1 + rng() % 60);
+    WorkerPool two(2), three(3);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<BlockRecord> records(round % 10 == 9 ? 9000 : 1 + rng() % 60);
         for (BlockRecord &r : records) {
-            r.count = static_cast<int8_t>(1 + rng() % 8);
+            r.count = static_cast<int8_t>(rng() % 12 == 0 ? 0 : 1 + rng() % 8);
             int32_t rate = static_cast<int32_t>(rng() % 3000), error = 5000;
             for (int c = 0; c < r.count; ++c) {
                 // Few distinct steps, so equal slopes are common.
@@ -107,11 +118,15 @@ TEST(Allocate, OrderIsThatOfTheSlopeMultimap) {
                 error -= 40 * static_cast<int32_t>(1 + rng() % 4);
                 r.rates[c] = rate;
                 r.errors[c] = error;
+                r.params[c] = static_cast<uint16_t>(c);
             }
         }
-        for (uint32_t budget : {0u, 3u, 20u, 100u, 1000u})
-            ASSERT_EQ(allocated(records, budget), allocatedByMultimap(records, budget))
-                << round << " budget " << budget;
+        for (uint32_t budget : {0u, 3u, 20u, 100u, 1000u, 100000u}) {
+            const std::vector<int> expected = allocatedByMultimap(records, budget);
+            ASSERT_EQ(allocated(records, budget), expected) << round << " budget " << budget;
+            ASSERT_EQ(allocated(records, budget, &two), expected) << round << " budget " << budget;
+            ASSERT_EQ(allocated(records, budget, &three), expected) << round << " budget " << budget;
+        }
     }
 }
 
