@@ -42,21 +42,26 @@ struct PlaneWork {
     uint8_t *out;
     uint32_t outCapacity;
     TaviPlaneStats *stats;
+    uint32_t size = 0;  // of the bitstream written
 };
 
 // The frame's working memory, one block: the low records at its head, the
 // scratch area (high-plane records, then each plane's bundle store) and the
-// allocation's step queue.
+// allocation's step queue; when the planes are written at the same time,
+// also a bundle store for each plane after the first.
 struct FrameMemory {
     BlockRecord *low = nullptr;
     uint8_t *scratch = nullptr;
     uint64_t scratchBytes = 0;
     StepEntry *queue = nullptr;
+    uint8_t *planeScratch[kPlaneCount] = {};
+    uint64_t planeScratchBytes[kPlaneCount] = {};
 
     ~FrameMemory() { qel::alignedFree(low); }
 };
 
-bool allocateFrame(const TaviMakeSession &s, uint32_t budget, FrameMemory &m) {
+bool allocateFrame(const TaviMakeSession &s, uint32_t budget, const FrameLayout &layout,
+                   bool planesTogether, FrameMemory &m) {
     const uint64_t yPixels = uint64_t{s.yWidth} * s.yHeight;
     const uint64_t cPixels = uint64_t{s.cWidth} * s.cHeight;
     const uint64_t nY = yPixels / 64, nC = cPixels / 64;
@@ -70,6 +75,11 @@ bool allocateFrame(const TaviMakeSession &s, uint32_t budget, FrameMemory &m) {
     m.scratchBytes = std::max({uint64_t{131072}, 768 * (nY16 + nC16), 2 * yPixels, budgetTerm});
     reserveBuffer(m.scratch, m.scratchBytes);
     reserveBuffer(m.queue, lowRoom * sizeof(StepEntry));
+    for (int i = 1; planesTogether && i < layout.count; ++i) {
+        const PlaneLayout &p = layout.planes[i];
+        m.planeScratchBytes[i] = 65536 + 2 * uint64_t{p.width} * p.height;
+        reserveBuffer(m.planeScratch[i], m.planeScratchBytes[i]);
+    }
     m.low = static_cast<BlockRecord *>(allocateReserved(lowRoom * sizeof(BlockRecord)));
     return m.low != nullptr;
 }
@@ -95,6 +105,42 @@ int planeWork(TaviMakeSession &s, uint32_t slot, const FrameLayout &layout, Plan
     return layout.count;
 }
 
+// Writes each plane's bitstream and reconstruction (Y, Cr, Cb, alpha), each
+// plane after the report `starting` makes for it. With threads the planes
+// are written at the same time (their reports come first, in order), each
+// but the first in a bundle store of its own; one whose own store proves
+// too small is written again afterwards in the frame's scratch, where a
+// plane is written alone. False when a plane cannot be written there.
+template <class Report>
+bool writePlanes(WorkerPool *workers, PlaneWork *planes, int count, const FrameMemory &memory,
+                 bool key, const Report &starting) {
+    const auto write = [&](PlaneWork &w, uint8_t *scratch, uint64_t bytes) {
+        ScratchPool pool(scratch, bytes);
+        const BlockRecord *records = memory.low + w.layout.lowOffset;
+        w.size = encodePlane(w.recon, w.out, w.outCapacity, pool, records, w.source, w.reference,
+                             w.layout.width, w.layout.height, key, w.stats);
+        return w.size != 0;
+    };
+    if (workers != nullptr && count > 1) {
+        for (int i = 0; i < count; ++i) starting(planes[i]);
+        workers->run(static_cast<uint32_t>(count), [&](uint32_t i) {
+            if (i == 0)
+                write(planes[0], memory.scratch, memory.scratchBytes);
+            else
+                write(planes[i], memory.planeScratch[i], memory.planeScratchBytes[i]);
+        });
+        for (int i = 0; i < count; ++i)
+            if (planes[i].size == 0 && !write(planes[i], memory.scratch, memory.scratchBytes))
+                return false;
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        starting(planes[i]);
+        if (!write(planes[i], memory.scratch, memory.scratchBytes)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
@@ -102,12 +148,12 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
                      uint32_t outErrors[4]) {
     for (int i = 0; i < 4; ++i) outSizes[i] = outErrors[i] = 0;
     if (slot >= TAVI_MAX_QUEUE) return 0;
-    FrameMemory memory;
-    if (!allocateFrame(session, budget, memory)) return 0;
-
     const bool key = session.queueKey[slot] != 0;
     const FrameLayout layout = frameLayout(session.yWidth, session.yHeight, session.cWidth,
                                            session.cHeight, session.videoFlags);
+    WorkerPool *workers = sessionWorkers(session);
+    FrameMemory memory;
+    if (!allocateFrame(session, budget, layout, workers != nullptr, memory)) return 0;
     PlaneWork planes[kPlaneCount];
     const int count = planeWork(session, slot, layout, planes);
     const auto status = [&](const char *text) {
@@ -118,7 +164,6 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
 
     // Per-pixel work and the candidate lists of single blocks are spread
     // over the session's threads, plane after plane.
-    WorkerPool *workers = sessionWorkers(session);
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
         updateColourCost(workers, *w.stats, w.source, w.reference, w.layout.width,
@@ -137,20 +182,15 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
                                w.layout.width, w.layout.height, key, *w.stats, lowOf(w));
     }
     status(kAllocatingText);
-    allocate(memory.low, layout.lowTotal, budget, memory.queue);
+    allocate(memory.low, layout.lowTotal, budget, memory.queue, workers);
     status(kMergingText);
-    mergeHighPlanes(layout, memory.low, high, budget, memory.queue);
+    mergeHighPlanes(layout, memory.low, high, budget, memory.queue, workers);
 
-    for (int i = 0; i < count; ++i) {
-        const PlaneWork &w = planes[i];
-        status(kTexts[w.layout.id].encoding);
-        ScratchPool pool(memory.scratch, memory.scratchBytes);
-        const uint32_t size =
-            encodePlane(w.recon, w.out, w.outCapacity, pool, lowOf(w), w.source, w.reference,
-                        w.layout.width, w.layout.height, key, w.stats);
-        if (size == 0) return 0;
-        outSizes[w.layout.id] = size;
-    }
+    if (!writePlanes(workers, planes, count, memory, key, [&](const PlaneWork &w) {
+            status(kTexts[w.layout.id].encoding);
+        }))
+        return 0;
+    for (int i = 0; i < count; ++i) outSizes[planes[i].layout.id] = planes[i].size;
     session.reconIndex = (session.reconIndex & 1) ^ 1;
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
