@@ -151,9 +151,9 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     const bool key = session.queueKey[slot] != 0;
     const FrameLayout layout = frameLayout(session.yWidth, session.yHeight, session.cWidth,
                                            session.cHeight, session.videoFlags);
-    WorkerPool *workers = sessionWorkers(session);
     FrameMemory memory;
-    if (!allocateFrame(session, budget, layout, workers != nullptr, memory)) return 0;
+    if (!allocateFrame(session, budget, layout, sessionThreadCount(session) > 1, memory)) return 0;
+    WorkerPool *workers = sessionWorkers(session);
     PlaneWork planes[kPlaneCount];
     const int count = planeWork(session, slot, layout, planes);
     const auto status = [&](const char *text) {
