@@ -63,9 +63,15 @@ void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedi
     noteSegment(m, start, length, median, error, stop);
 }
 
+int32_t spreadError(const uint8_t *values, int n, uint8_t centre) {
+    int32_t error = 0;
+    for (int i = 0; i < n; ++i) error += std::abs(values[i] - centre);
+    return error;
+}
+
 }  // namespace
 
-const RunKernels kScalarRunKernels = {segmentRanges, growSegment};
+const RunKernels kScalarRunKernels = {segmentRanges, growSegment, spreadError};
 
 const RunKernels &runKernels(codec::SimdLevel level) {
 #if defined(__x86_64__) || defined(__i386__)
@@ -84,7 +90,11 @@ const RunKernels &runKernels() {
 }
 
 FlatteningSeries::FlatteningSeries(const uint8_t v[64], const uint8_t (*quads)[4])
-    : v_(v), quads_(quads), kernels_(runKernels()) {
+    : v_(v), doubled_(quads != nullptr), kernels_(runKernels()) {
+    if (doubled_) {
+        std::memcpy(quads_, quads, 64 * 4);
+        std::memset(quads_ + 64 * 4, 0, 64);
+    }
     kernels_.segmentRanges(v, medians_.range);
     medians_.rangesKnown = true;
 }
@@ -103,14 +113,16 @@ FlatSummary FlatteningSeries::at(unsigned tolerance) {
         // stopped it stays above the tolerance.
         if (m.length[start] == 0 || m.stopAt[start] <= tolerance) {
             kernels_.growSegment(v_, start, tolerance, m);
-            if (quads_ != nullptr) quadErrors_[start] = quadError(start);
+            if (doubled_)
+                quadErrors_[start] = kernels_.spreadError(quads_ + 4 * start, 4 * m.length[start],
+                                                          m.median[start]);
         }
         before_[i] = summary;
         start_[i] = static_cast<uint8_t>(start);
         stopAt_[i] = m.stopAt[start];
         const uint8_t median = m.median[start];
         summary.stop = std::min<unsigned>(summary.stop, m.stopAt[start]);
-        summary.error += quads_ != nullptr ? quadErrors_[start] : m.error[start];
+        summary.error += doubled_ ? quadErrors_[start] : m.error[start];
         // Equal inside the segment, and with the segment before when the
         // medians agree.
         summary.equalNext |= m.inner[start];
@@ -121,14 +133,6 @@ FlatSummary FlatteningSeries::at(unsigned tolerance) {
     count_ = i;
     before_[i] = summary;
     return summary;
-}
-
-int32_t FlatteningSeries::quadError(int start) const {
-    const int median = medians_.median[start];
-    int32_t error = 0;
-    for (int k = start; k < start + medians_.length[start]; ++k)
-        for (int j = 0; j < 4; ++j) error += std::abs(quads_[k][j] - median);
-    return error;
 }
 
 void FlatteningSeries::values(uint8_t out[64]) const {

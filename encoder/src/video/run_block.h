@@ -53,6 +53,9 @@ struct RunKernels {
     // the tolerance lets it, from where an earlier call left it, and sets
     // its length, median, error, stopAt and inner entries.
     void (*growSegment)(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m);
+    // The sum of |values[i] - centre| for i < n (n <= 64); may read the 64
+    // bytes from values whatever n is.
+    int32_t (*spreadError)(const uint8_t *values, int n, uint8_t centre);
 };
 // What a grown segment notes in m.
 inline void noteSegment(SegmentMedians &m, int start, int length, int median, int error,
@@ -89,11 +92,9 @@ public:
     void values(uint8_t out[64]) const;
 
 private:
-    // A segment's error against its quads, after it has grown.
-    int32_t quadError(int start) const;
-
     const uint8_t *v_;
-    const uint8_t (*quads_)[4];
+    uint8_t quads_[64 * 4 + 64];  // with room for the kernels' reads
+    bool doubled_;
     const RunKernels &kernels_;
     SegmentMedians medians_;
     int32_t quadErrors_[64];  // by segment start, with quads

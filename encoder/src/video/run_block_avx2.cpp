@@ -39,6 +39,10 @@ void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedi
     x86::growSegmentInRegister(v, start, tolerance, m);
 }
 
+int32_t spreadError(const uint8_t *values, int n, uint8_t centre) {
+    return x86::spreadErrorInRegisters(values, n, centre);
+}
+
 }  // namespace
 }  // namespace tavi::video
 
@@ -46,7 +50,7 @@ void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedi
 
 namespace tavi::video {
 
-const RunKernels kAvx2RunKernels = {segmentRanges, growSegment};
+const RunKernels kAvx2RunKernels = {segmentRanges, growSegment, spreadError};
 
 }  // namespace tavi::video
 #endif

@@ -35,7 +35,11 @@ void growSegmentSse2(const uint8_t v[64], int start, unsigned tolerance, Segment
     x86::growSegmentInRegister(v, start, tolerance, m);
 }
 
-const RunKernels kSse2RunKernels = {segmentRanges, growSegmentSse2};
+int32_t spreadErrorSse2(const uint8_t *values, int n, uint8_t centre) {
+    return x86::spreadErrorInRegisters(values, n, centre);
+}
+
+const RunKernels kSse2RunKernels = {segmentRanges, growSegmentSse2, spreadErrorSse2};
 
 }  // namespace tavi::video
 #endif

@@ -60,5 +60,20 @@ inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned toler
     noteSegment(m, start, length, median, error, stop);
 }
 
+// The sum of |values[i] - centre| for i < n, 16 values at a time; the places
+// from n on are taken as the centre itself.
+inline int32_t spreadErrorInRegisters(const uint8_t *values, int n, uint8_t centre) {
+    const __m128i middle = _mm_set1_epi8(static_cast<char>(centre));
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i sums = _mm_setzero_si128();
+    for (int i = 0; i < n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i));
+        const __m128i inside = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(n - i)));
+        const __m128i kept = _mm_or_si128(_mm_and_si128(inside, x), _mm_andnot_si128(inside, middle));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(kept, middle));
+    }
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+}
+
 }  // namespace
 }  // namespace tavi::video::x86

@@ -226,6 +226,13 @@ TEST_P(Kernels, RunFlatteningKernelsEqualPlain) {
             for (int s = 0; s + n < 64; ++s)
                 ASSERT_EQ(expected[n][s], actual[n][s]) << "trial " << trial << " n " << n << " s " << s;
         ASSERT_EQ(flattenings(plain, v), flattenings(simd, v)) << "trial " << trial;
+
+        uint8_t values[64];
+        for (uint8_t &x : values) x = static_cast<uint8_t>(rng());
+        const int n = trial % 65;
+        const auto centre = static_cast<uint8_t>(trial % 3 == 0 ? 0 : trial % 3 == 1 ? 255 : rng());
+        ASSERT_EQ(plain.spreadError(values, n, centre), simd.spreadError(values, n, centre))
+            << "trial " << trial << " n " << n;
     }
 }
 
