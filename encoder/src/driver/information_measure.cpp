@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "driver/change_count.h"
 
 namespace tavi::driver {
 
@@ -40,19 +40,8 @@ uint32_t keyMeasure(const uint8_t *plane, size_t size) {
 }
 
 uint32_t changeMeasure(const uint8_t *plane, const uint8_t *reference, size_t size) {
-    // Runs of eight unchanged bytes (still parts of a picture) count nothing
-    // and are passed over whole.
     uint32_t tables[4][256] = {};
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t now, before;
-        std::memcpy(&now, plane + i, 8);
-        std::memcpy(&before, reference + i, 8);
-        if (now == before) continue;
-        for (int k = 0; k < 8; ++k)  // the condition added, not branched on
-            tables[k % 4][plane[i + k]] += std::abs(plane[i + k] - reference[i + k]) > 2;
-    }
-    for (; i < size; i++) tables[0][plane[i]] += std::abs(plane[i] - reference[i]) > 2;
+    changeCountKernel()(plane, reference, size, tables);
     return summedEntropy(tables);
 }
 

@@ -1,6 +1,7 @@
 // The per-pixel kernels against their plain versions at every level the
 // processor has: the colour conversion's rows, the pull toward the
-// reconstruction, the plane error and the count of changed colours. Lengths
+// reconstruction, the plane error, the count of changed colours and the
+// change measure's count. Lengths
 // run through every tail of the 16- and 32-byte steps; the bytes are noise,
 // only 0 and 255, runs of one value, or near their partners.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "codec/simd_level.h"
+#include "driver/change_count.h"
 #include "driver/pull_kernels.h"
 #include "intake/colour_kernels.h"
 #include "video/changed_colours.h"
@@ -135,6 +137,23 @@ TEST_P(PixelKernels, ChangedColoursEqualPlain) {
         simd(plane.data(), ref, begin, end, actual);
         ASSERT_TRUE(std::equal(expected, expected + 256, actual))
             << "trial " << trial << " pixels " << begin << ".." << end;
+    }
+}
+
+// The four tables may be filled differently; their sums must agree.
+TEST_P(PixelKernels, ChangeCountEqualsPlain) {
+    const auto simd = tavi::driver::changeCountKernel(GetParam());
+    for (int trial = 0; trial < 400; ++trial) {
+        const size_t n = lengthOf(trial);
+        const Bytes plane = bytes(n, trial);
+        const Bytes reference = trial % 5 == 0 ? plane : trial % 5 == 1 ? bytes(n, trial + 1) : near(plane);
+        uint32_t expected[4][256] = {}, actual[4][256] = {};
+        tavi::driver::countChangesScalar(plane.data(), reference.data(), n, expected);
+        simd(plane.data(), reference.data(), n, actual);
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(expected[0][v] + expected[1][v] + expected[2][v] + expected[3][v],
+                      actual[0][v] + actual[1][v] + actual[2][v] + actual[3][v])
+                << "trial " << trial << " value " << v;
     }
 }
 
