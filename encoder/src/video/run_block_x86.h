@@ -16,9 +16,10 @@ namespace tavi::video::x86 {
 namespace {
 
 // The sorted values live in one register, the unused places holding 255:
-// a value goes in after those not above it, the larger ones move up one
-// place. The error is one vpsadbw against the median, the unused places
-// taken as the median itself.
+// a value x goes in as min(sorted, max(sorted moved up one place, x)), which
+// keeps the values not above x, puts x after them and moves the larger ones
+// up. The error is one vpsadbw against the median, the unused places taken
+// as the median itself.
 inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
     const int limit = std::min(16, 64 - start);
     int length = m.length[start];
@@ -30,7 +31,6 @@ inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned toler
     } else {
         sorted = _mm_load_si128(reinterpret_cast<const __m128i *>(stored));
     }
-    const __m128i first = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     unsigned stop = 256;
     for (; length < limit; ++length) {
         const unsigned range = m.range[length][start];
@@ -39,13 +39,7 @@ inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned toler
             break;
         }
         const __m128i x = _mm_set1_epi8(static_cast<char>(v[start + length]));
-        const __m128i notAbove = _mm_cmpeq_epi8(_mm_max_epu8(sorted, x), x);
-        const __m128i beforeNotAbove = _mm_or_si128(_mm_slli_si128(notAbove, 1), first);
-        const __m128i moved = _mm_slli_si128(sorted, 1);
-        const __m128i here = _mm_andnot_si128(notAbove, beforeNotAbove);
-        const __m128i up = _mm_andnot_si128(_mm_or_si128(notAbove, beforeNotAbove), moved);
-        sorted = _mm_or_si128(_mm_or_si128(_mm_and_si128(notAbove, sorted), _mm_and_si128(here, x)),
-                              up);
+        sorted = _mm_min_epu8(sorted, _mm_max_epu8(_mm_slli_si128(sorted, 1), x));
     }
     _mm_store_si128(reinterpret_cast<__m128i *>(stored), sorted);
     const int median = length % 2 == 1 ? stored[length / 2]
