@@ -33,26 +33,34 @@ int32_t sadDoubled(const uint8_t *area, ptrdiff_t stride, const uint8_t block[64
     return x86::horizontalSum(half);
 }
 
+// The sums of rows r and r + 1 of the block against the reference rows at
+// base: lane 0 compares pixels 0-3 with reference bytes k .. k + 3, lane 1
+// pixels 4-7 with bytes 4 + k .. 7 + k, for the eight offsets k.
+inline __m256i twoRowSums(const __m256i source[8], int r, const uint8_t *base, ptrdiff_t stride) {
+    const auto row = [&](int i) {
+        return _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + i * stride)));
+    };
+    return _mm256_add_epi16(_mm256_mpsadbw_epu8(row(r), source[r], 0x28),
+                            _mm256_mpsadbw_epu8(row(r + 1), source[r + 1], 0x28));
+}
+
+inline __m128i joinLanes(__m256i sums) {
+    return _mm_add_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+}
+
 // Sums of the eight offsets base .. base + 7 (pixels) of one row offset.
 // When after four rows none of them is below `limit` (at most 0xFFFF) the
 // search may abandon them: they come back as 0xFFFF.
 inline __m128i eightOffsets(const __m256i source[8], const uint8_t *base, ptrdiff_t stride,
                             int32_t limit) {
-    __m256i sum = _mm256_setzero_si256();
-    for (int r = 0; r < 8; ++r, base += stride) {
-        const __m256i ref =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(base)));
-        // Lane 0: pixels 0-3 against ref bytes k..k+3; lane 1: pixels 4-7
-        // against ref bytes 4+k..7+k.
-        sum = _mm256_add_epi16(sum, _mm256_mpsadbw_epu8(ref, source[r], 0x28));
-        if (r == 3) {
-            const __m128i half =
-                _mm_add_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-            if ((_mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF) >= limit)
-                return _mm_set1_epi16(-1);
-        }
-    }
-    return _mm_add_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    const __m256i top = _mm256_add_epi16(twoRowSums(source, 0, base, stride),
+                                         twoRowSums(source, 2, base, stride));
+    const __m128i half = joinLanes(top);
+    if ((_mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF) >= limit) return _mm_set1_epi16(-1);
+    const __m256i bottom = _mm256_add_epi16(twoRowSums(source, 4, base, stride),
+                                            twoRowSums(source, 6, base, stride));
+    return _mm_add_epi16(half, joinLanes(bottom));
 }
 
 void searchBlock(const uint8_t *src, const uint8_t *ref, ptrdiff_t stride, const uint8_t *refEnd,
