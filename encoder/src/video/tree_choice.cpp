@@ -11,9 +11,11 @@ namespace {
 using codec::kTreeCodes;
 using codec::kTreeLengths;
 
-uint64_t codedBits(int tree, const uint8_t order[16], const uint32_t freq[16]) {
+// Bits of the coded symbols; counts[k] is the count of the symbol at code
+// position k.
+uint64_t codedBits(const uint8_t length[16], const uint32_t counts[16]) {
     uint64_t bits = 0;
-    for (int k = 0; k < 16; ++k) bits += uint64_t{kTreeLengths[tree][k]} * freq[order[k]];
+    for (int k = 0; k < 16; ++k) bits += uint64_t{length[k]} * counts[k];
     return bits;
 }
 
@@ -46,54 +48,94 @@ void mergeLevels(const uint8_t key[16], uint8_t orders[4][16], uint8_t bits[64],
     }
 }
 
+// The orders of the listed way, which are the same for every tree: the first
+// L wanted symbols, then the others by increasing symbol, for L = 1..8; with
+// the counts of their symbols by code position.
+struct ListedOrders {
+    uint8_t order[8][16];
+    uint32_t counts[8][16];
+};
+
+void listOrders(const uint8_t wanted[16], const uint32_t freq[16], ListedOrders &listed) {
+    unsigned taken = 0;  // bit s: symbol s is among the first L
+    for (int count = 1; count <= 8; ++count) {
+        taken |= 1u << wanted[count - 1];
+        uint8_t *order = listed.order[count - 1];
+        std::copy(wanted, wanted + count, order);
+        int n = count;
+        for (int s = 0; s < 16; ++s)
+            if ((taken >> s & 1) == 0) order[n++] = static_cast<uint8_t>(s);
+        for (int k = 0; k < 16; ++k) listed.counts[count - 1][k] = freq[order[k]];
+    }
+}
+
 }  // namespace
 
 TreeChoice chooseTree(const uint32_t freq[16]) {
-    // The wanted order: decreasing count, equal counts by increasing symbol.
-    uint8_t wanted[16];
-    std::iota(wanted, wanted + 16, 0);
-    std::stable_sort(wanted, wanted + 16,
-                     [freq](uint8_t a, uint8_t b) { return freq[a] > freq[b]; });
-
     TreeChoice best;
     std::iota(best.order, best.order + 16, 0);
     best.cost = 4 * std::accumulate(freq, freq + 16, uint64_t{0});
+    // Without symbols tree 0 costs nothing, and any other tree its header.
+    if (best.cost == 0) return best;
+
+    // The wanted order: decreasing count, equal counts by increasing symbol
+    // (an insertion sort, which moves a symbol only past smaller counts).
+    uint8_t wanted[16];
+    uint32_t wantedCounts[16];
+    for (int s = 0; s < 16; ++s) {
+        int k = s;
+        for (; k > 0 && wantedCounts[k - 1] < freq[s]; --k) {
+            wanted[k] = wanted[k - 1];
+            wantedCounts[k] = wantedCounts[k - 1];
+        }
+        wanted[k] = static_cast<uint8_t>(s);
+        wantedCounts[k] = freq[s];
+    }
+    ListedOrders listed;
+    listOrders(wanted, freq, listed);
 
     uint8_t mergeOrders[4][16];
     uint8_t mergeBits[64];
     int levelEnd[4];
     for (int t = 1; t < codec::kTreeCount; ++t) {
+        const uint8_t *length = kTreeLengths[t];
+        // A tree's code lengths grow with the code position, so no order codes
+        // the symbols in fewer bits than the wanted one. The cheapest header
+        // is the listed way's with one symbol (7 bits); the merge way sends
+        // at least the 8 decisions of level 0 (10 bits).
+        const uint64_t fewest = codedBits(length, wantedCounts);
+        if (fewest + 7 >= best.cost) continue;  // cannot beat the best so far
+
         TreeChoice c;
         c.tree = static_cast<uint8_t>(t);
 
-        // Listed way: the first L wanted symbols, then the rest in order.
+        // Listed way: the first of the cheapest L wins.
         uint64_t listedCost = UINT64_MAX;
         for (int count = 1; count <= 8; ++count) {
-            uint8_t order[16];
-            std::copy(wanted, wanted + count, order);
-            int n = count;
-            for (int s = 0; s < 16; ++s)
-                if (std::find(wanted, wanted + count, s) == wanted + count)
-                    order[n++] = static_cast<uint8_t>(s);
-            const uint64_t cost = 3 + 4 * count + codedBits(t, order, freq);
+            const uint64_t cost = 3 + 4 * count + codedBits(length, listed.counts[count - 1]);
             if (cost < listedCost) {
                 listedCost = cost;
                 c.listedCount = static_cast<uint8_t>(count);
-                std::copy(order, order + 16, c.order);
             }
         }
 
         // Merge way: sort by each symbol's code length in the wanted order.
-        uint8_t key[16];
-        for (int k = 0; k < 16; ++k) key[wanted[k]] = kTreeLengths[t][k];
-        mergeLevels(key, mergeOrders, mergeBits, levelEnd);
+        // Only worth it when it may match the listed way (it wins ties) and
+        // beat the best so far.
         uint64_t mergeCost = UINT64_MAX;
         int depth = 0;
-        for (int d = 0; d < 4; ++d) {
-            const uint64_t cost = 2 + levelEnd[d] + codedBits(t, mergeOrders[d], freq);
-            if (cost < mergeCost) {
-                mergeCost = cost;
-                depth = d;
+        if (fewest + 10 <= listedCost && fewest + 10 < best.cost) {
+            uint8_t key[16];
+            for (int k = 0; k < 16; ++k) key[wanted[k]] = length[k];
+            mergeLevels(key, mergeOrders, mergeBits, levelEnd);
+            for (int d = 0; d < 4; ++d) {
+                uint32_t counts[16];
+                for (int k = 0; k < 16; ++k) counts[k] = freq[mergeOrders[d][k]];
+                const uint64_t cost = 2 + levelEnd[d] + codedBits(length, counts);
+                if (cost < mergeCost) {
+                    mergeCost = cost;
+                    depth = d;
+                }
             }
         }
         if (mergeCost <= listedCost) {
@@ -105,6 +147,8 @@ TreeChoice chooseTree(const uint32_t freq[16]) {
             c.cost = mergeCost;
         } else {
             c.listed = true;
+            std::copy(listed.order[c.listedCount - 1], listed.order[c.listedCount - 1] + 16,
+                      c.order);
             c.cost = listedCost;
         }
         if (c.cost < best.cost) best = c;
