@@ -211,11 +211,13 @@ TEST(TreeChoice, SameAsTheTreeByTreeChoice) {
     add("huge and small", [](int s) { return s % 3 == 0 ? UINT32_MAX : s; });
     // Found by search: the listed and the merge way cost the same, at the
     // least the merge way can cost; a tree beats the best before it by one
-    // bit with one listed symbol; the merge way does so with level 0 only.
+    // bit with one listed symbol; the merge way does so with level 0 only;
+    // the merge way wins with two levels that send the fewest decisions.
     for (const std::vector<uint32_t> &t : std::vector<std::vector<uint32_t>>{
              {6, 7, 2, 5, 2, 4, 1, 1, 0, 0, 1, 0, 2, 0, 0, 1},
              {2, 0, 7, 0, 73, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-             {14, 13, 0, 9, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}})
+             {14, 13, 0, 9, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+             {1, 21, 21, 1, 2, 2, 173, 21, 86, 86, 173, 86, 43, 86, 21, 86}})
         tables.emplace_back("tie at a bound", t);
     // Every set of symbols with count 1: ties everywhere.
     for (uint32_t mask = 0; mask < 1u << 16; mask += 7)
