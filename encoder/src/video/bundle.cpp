@@ -89,13 +89,10 @@ void Bundle::writeChunk(codec::BitWriter &out) {
         return;
     }
     const uint32_t n = chunkCounts_[nextChunk_++];
-    // The values go through a copy of the writer that nothing else points
-    // to, so that its state can stay in registers while the bytes are stored.
-    codec::BitWriter chunk = out;
-    chunk.put(n, countBits_);
-    writeValues(chunk, n);
-    bitsWritten_ += static_cast<uint32_t>(chunk.bitCount() - out.bitCount());
-    out = chunk;
+    const uint64_t start = out.bitCount();
+    out.put(n, countBits_);
+    writeValues(out, n);
+    bitsWritten_ += static_cast<uint32_t>(out.bitCount() - start);
     valuesWritten_ += n;
     remaining_ = n;
 }

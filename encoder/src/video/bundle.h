@@ -104,9 +104,15 @@ private:
     }
     void closeRepeat();
     void writeChunk(codec::BitWriter &out);
+    // The codings of a chunk's n values. Those with a symbol or two per value
+    // put them through a local copy of the writer, which no other pointer
+    // reaches, so that its state can stay in registers; they hand it back at
+    // the end.
     void writeValues(codec::BitWriter &out, uint32_t n);
-    void writeTypes(codec::BitWriter &out, uint32_t n);
-    void writeColours(codec::BitWriter &out, uint32_t n);
+    void writeTypes(codec::BitWriter &to, uint32_t n);
+    void writeColours(codec::BitWriter &to, uint32_t n);
+    void writePatterns(codec::BitWriter &to, uint32_t n);
+    void writeMagnitudes(codec::BitWriter &to, uint32_t n);
     void writeDC(codec::BitWriter &out, uint32_t n);
     void putSymbol(codec::BitWriter &out, unsigned symbol, int table = 0) const {
         out.put(codes_[table].code[symbol], codes_[table].length[symbol]);
