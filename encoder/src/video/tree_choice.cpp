@@ -149,8 +149,10 @@ TreeChoice chooseTree(const uint32_t freq[16]) {
         }
 
         // Merge way: sort by each symbol's code length in the wanted order.
-        // It wins ties with the listed way, and the first of the cheapest
-        // depths wins; a level sends at least 8 decisions.
+        // A depth matters only when it may cost less than the depths before
+        // it (the first of the cheapest wins), no more than the listed way
+        // (the merge way wins ties) and less than the best so far; each
+        // level sends at least 8 decisions.
         uint8_t key[16];
         for (int k = 0; k < 16; ++k) key[wanted[k]] = length[k];
         MergeSort merge(key);
