@@ -1,15 +1,22 @@
 // Blocks per second of the per-block work of the video coder: the transform
 // with all 16 quantisers and their bit counts (what the candidate lists
-// spend on each intra block), and the whole block coder on a 640x480 plane.
+// spend on each intra block), and the whole block coder on a 640x480 plane;
+// the choice of a bundle's tree, and a bundle's values of one plane put and
+// written.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
 #include "codec/coefficient_coding.h"
 #include "codec/dct.h"
 #include "codec/quantise.h"
+#include "codec/bit_writer.h"
 #include "video/block_coder.h"
+#include "video/bundle.h"
+#include "video/tree_choice.h"
 
 namespace {
 
@@ -110,6 +117,86 @@ void BM_BlockCoder640x480(benchmark::State &state) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BlockCoder640x480)->Arg(1)->Arg(0)->ArgName("key")->Unit(benchmark::kMillisecond);
+
+// Symbol counts as a plane's bundles have them: with arg 0 most tables are
+// empty (colour contexts that never occur) and most others have a few
+// symbols with skewed counts; with arg 1 every symbol occurs.
+std::vector<std::array<uint32_t, 16>> makeTables(bool dense, size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::array<uint32_t, 16>> tables(count);
+    for (std::array<uint32_t, 16> &t : tables) {
+        t.fill(0);
+        if (!dense && rng() % 10 < 6) continue;
+        const unsigned used = dense ? 16 : 1 + std::min(rng() % 16, rng() % 16);
+        for (unsigned i = 0; i < used; ++i)
+            t[rng() % 16] += (dense ? 1 : 0) + (uint32_t{4000} >> (rng() % 13));
+    }
+    return tables;
+}
+
+void BM_ChooseTree(benchmark::State &state) {
+    const auto tables = makeTables(state.range(0) != 0, 4096, 5);
+    uint64_t total = 0;
+    for (auto _ : state) {
+        for (const auto &t : tables) total += chooseTree(t.data()).cost;
+    }
+    benchmark::DoNotOptimize(total);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tables.size()));
+}
+BENCHMARK(BM_ChooseTree)->Arg(0)->Arg(1)->ArgName("dense")->Unit(benchmark::kMicrosecond);
+
+// One 640x480 plane's values through a bundle: the puts and row ends of the
+// gathering, then the tree, and per block row the chunk that is due and each
+// block taking its values. Arg 0: the colours of raw blocks; arg 1: block
+// types in runs of equal types.
+void BM_Bundle640x480(benchmark::State &state) {
+    const bool types = state.range(0) != 0;
+    const uint32_t width = 640, height = 480, columns = width / 8, rows = height / 8;
+    const unsigned perBlock = types ? 1 : 64;
+    std::vector<uint8_t> values;
+    if (types) {
+        std::mt19937 rng(6);
+        while (values.size() < size_t{columns} * rows) {
+            const unsigned type = rng() % 4 == 0 ? rng() % 12 : 0, length = 1 + rng() % 40;
+            values.insert(values.end(), length, static_cast<uint8_t>(type));
+        }
+    } else {
+        const std::vector<uint8_t> picture = makePicture(width, height, 7);
+        for (uint32_t b = 0; b < columns * rows; ++b) {
+            const uint8_t *block = picture.data() + (b / columns) * 8 * width + (b % columns) * 8;
+            for (const uint8_t *row = block; row < block + 8 * width; row += width)
+                values.insert(values.end(), row, row + 8);
+        }
+    }
+    std::vector<uint8_t> scratch(4 << 20), out(4 << 20);
+    for (auto _ : state) {
+        ScratchPool pool(scratch.data(), scratch.size());
+        Bundle bundle;
+        bundle.init(pool, types ? BundleCoding::kTypes : BundleCoding::kColours, width,
+                    types ? 4 : 8, perBlock, false, rows);
+        const uint8_t *v = values.data();
+        for (uint32_t by = 0; by < rows; ++by) {
+            for (uint32_t i = 0; i < columns * perBlock; ++i, ++v) {
+                if (types)
+                    bundle.putType(*v);
+                else
+                    bundle.putColor(*v);
+            }
+            bundle.endRow();
+        }
+        tavi::codec::BitWriter writer(out.data(), out.size());
+        bundle.writeTree(writer);
+        bool ok = !bundle.failed();
+        for (uint32_t by = 0; by < rows; ++by) {
+            bundle.writeChunkIfNeeded(writer);
+            for (uint32_t bx = 0; bx < columns; ++bx) ok = bundle.consume(perBlock) && ok;
+        }
+        if (!ok || writer.overflowed()) state.SkipWithError("the bundle refused its values");
+        benchmark::DoNotOptimize(writer.bitCount());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * columns * rows * perBlock);
+}
+BENCHMARK(BM_Bundle640x480)->Arg(0)->Arg(1)->ArgName("types")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "video/bundle.h"
 
-#include <cstdlib>
-
 #include "codec/bit_length.h"
 
 namespace tavi::video {
@@ -20,25 +18,6 @@ bool Bundle::init(ScratchPool &pool, BundleCoding coding, uint32_t width, unsign
     chunkCounts_ = pool.takeArray<uint32_t>(maxChunks_);
     failed_ = chunkCounts_ == nullptr;
     return !failed_;
-}
-
-void Bundle::store(uint32_t value) {
-    if (failed_ || !values_.push((value + bias_) & ((1u << bits_) - 1))) {
-        failed_ = true;
-        return;
-    }
-    ++openCount_;
-}
-
-void Bundle::putType(unsigned symbol) {
-    store(symbol);
-    if (symbol == lastSymbol_) {
-        ++repeat_;
-        return;
-    }
-    closeRepeat();
-    ++freq_[0][symbol & 15];
-    lastSymbol_ = symbol;
 }
 
 // A repeat of n counts as the repeat codes a chunk would use for it (15: 32
@@ -63,33 +42,6 @@ void Bundle::closeRepeat() {
         }
     }
     repeat_ = 0;
-}
-
-void Bundle::putColor(unsigned colour) {
-    store(colour);
-    ++freq_[context_][colour >> 4 & 15];
-    ++freq_[kLowNibbleTable][colour & 15];
-    context_ = colour >> 4 & 15;
-}
-
-void Bundle::putPattern(unsigned byte) {
-    store(byte);
-    ++freq_[0][byte & 15];
-    ++freq_[0][byte >> 4 & 15];
-}
-
-void Bundle::putOffset(int offset) {
-    store(static_cast<uint32_t>(offset));
-    ++freq_[0][std::abs(offset) & 15];
-}
-
-void Bundle::putRun(unsigned length) {
-    store(length);
-    ++freq_[0][length & 15];
-}
-
-void Bundle::putDC(int value) {
-    store(static_cast<uint32_t>(value));
 }
 
 void Bundle::endRow() {
@@ -129,8 +81,7 @@ void Bundle::writeTree(codec::BitWriter &out) {
     writeContext_ = 0;
 }
 
-void Bundle::writeChunkIfNeeded(codec::BitWriter &out) {
-    if (finished_ || remaining_ > 0) return;
+void Bundle::writeChunk(codec::BitWriter &out) {
     if (nextChunk_ >= chunkTotal_ || chunkCounts_[nextChunk_] == 0) {
         // The bundle has nothing more for this plane.
         out.put(0, countBits_);
@@ -144,12 +95,6 @@ void Bundle::writeChunkIfNeeded(codec::BitWriter &out) {
     bitsWritten_ += static_cast<uint32_t>(out.bitCount() - start);
     valuesWritten_ += n;
     remaining_ = n;
-}
-
-bool Bundle::consume(uint32_t n) {
-    if (n > remaining_) return false;
-    remaining_ -= n;
-    return true;
 }
 
 }  // namespace tavi::video

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "codec/bit_writer.h"
 #include "video/scratch_pool.h"
@@ -33,21 +34,51 @@ public:
               unsigned valuesPerBlock, bool isSigned, uint32_t blockRows);
 
     // Gathering: each put stores one value and counts it for the tree choice.
-    void putType(unsigned symbol);
-    void putColor(unsigned colour);
-    void putPattern(unsigned byte);
-    void putOffset(int offset);    // -15..15
-    void putRun(unsigned length);  // 0..15
-    void putDC(int value);
+    void putType(unsigned symbol) {
+        store(symbol);
+        if (symbol == lastSymbol_) {
+            ++repeat_;
+            return;
+        }
+        if (repeat_ > 0) closeRepeat();
+        ++freq_[0][symbol & 15];
+        lastSymbol_ = symbol;
+    }
+    void putColor(unsigned colour) {
+        store(colour);
+        ++freq_[context_][colour >> 4 & 15];
+        ++freq_[kLowNibbleTable][colour & 15];
+        context_ = colour >> 4 & 15;
+    }
+    void putPattern(unsigned byte) {
+        store(byte);
+        ++freq_[0][byte & 15];
+        ++freq_[0][byte >> 4 & 15];
+    }
+    void putOffset(int offset) {  // -15..15
+        store(static_cast<uint32_t>(offset));
+        ++freq_[0][std::abs(offset) & 15];
+    }
+    void putRun(unsigned length) {  // 0..15
+        store(length);
+        ++freq_[0][length & 15];
+    }
+    void putDC(int value) { store(static_cast<uint32_t>(value)); }
     // At the end of each block row.
     void endRow();
 
     // Writing: the tree header(s) at the start of the plane, then at the start
     // of each block row the next chunk once the current one is used up.
     void writeTree(codec::BitWriter &out);
-    void writeChunkIfNeeded(codec::BitWriter &out);
+    void writeChunkIfNeeded(codec::BitWriter &out) {
+        if (!finished_ && remaining_ == 0) writeChunk(out);
+    }
     // A block takes n values of the current chunk; false if it holds fewer.
-    bool consume(uint32_t n);
+    bool consume(uint32_t n) {
+        if (n > remaining_) return false;
+        remaining_ -= n;
+        return true;
+    }
 
     // Totals of the plane: bits of the written chunks (count fields included)
     // and their values.
@@ -64,14 +95,34 @@ private:
     static constexpr int kTables = 17;
     static constexpr int kLowNibbleTable = 16;
 
-    void store(uint32_t value);
+    void store(uint32_t value) {
+        if (failed_ || !values_.push((value + bias_) & ((1u << bits_) - 1))) {
+            failed_ = true;
+            return;
+        }
+        ++openCount_;
+    }
     void closeRepeat();
+    void writeChunk(codec::BitWriter &out);
+    // The codings of a chunk's n values. Those with a symbol or two per value
+    // put them through a local copy of the writer, which no other pointer
+    // reaches, so that its state can stay in registers; they hand it back at
+    // the end.
     void writeValues(codec::BitWriter &out, uint32_t n);
-    void writeTypes(codec::BitWriter &out, uint32_t n);
-    void writeColours(codec::BitWriter &out, uint32_t n);
+    void writeTypes(codec::BitWriter &to, uint32_t n);
+    void writeColours(codec::BitWriter &to, uint32_t n);
+    void writePatterns(codec::BitWriter &to, uint32_t n);
+    void writeMagnitudes(codec::BitWriter &to, uint32_t n);
     void writeDC(codec::BitWriter &out, uint32_t n);
     void putSymbol(codec::BitWriter &out, unsigned symbol, int table = 0) const {
         out.put(codes_[table].code[symbol], codes_[table].length[symbol]);
+    }
+    // Two symbols with one put (a code never reaches above its length).
+    void putSymbols(codec::BitWriter &out, unsigned first, int firstTable, unsigned second,
+                    int secondTable) const {
+        const PrefixCode &a = codes_[firstTable], &b = codes_[secondTable];
+        out.put(a.code[first] | uint32_t{b.code[second]} << a.length[first],
+                a.length[first] + b.length[second]);
     }
 
     BundleCoding coding_ = BundleCoding::kPlain;

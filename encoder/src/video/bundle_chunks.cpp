@@ -18,41 +18,51 @@ void Bundle::writeValues(codec::BitWriter &out, uint32_t n) {
             writeDC(out, n);
             return;
         case BundleCoding::kNibblePairs:
-            for (uint32_t i = 0; i < n; ++i) {
-                const uint32_t byte = cursor_.next();
-                putSymbol(out, byte & 15);
-                putSymbol(out, byte >> 4);
-            }
+            writePatterns(out, n);
             return;
         case BundleCoding::kMagnitudeSign:
-        case BundleCoding::kPlain: {
-            // Flag 1 and four zero bits when every value is 0.
-            const uint32_t zero = bias_;
-            ValueChain::Cursor scan = cursor_;
-            bool allZero = true;
-            for (uint32_t i = 0; i < n && allZero; ++i) allZero = scan.next() == zero;
-            if (allZero) {
-                for (uint32_t i = 0; i < n; ++i) cursor_.next();
-                out.put(1, 1);
-                out.put(0, 4);
-                return;
-            }
-            out.put(0, 1);
-            for (uint32_t i = 0; i < n; ++i) {
-                const int v = static_cast<int>(cursor_.next()) - static_cast<int>(bias_);
-                putSymbol(out, static_cast<unsigned>(std::abs(v)) & 15);
-                if (coding_ == BundleCoding::kMagnitudeSign && v != 0) out.put(v < 0 ? 1 : 0, 1);
-            }
+        case BundleCoding::kPlain:
+            writeMagnitudes(out, n);
             return;
-        }
     }
+}
+
+// Each byte as its low nibble, then its high nibble.
+void Bundle::writePatterns(codec::BitWriter &to, uint32_t n) {
+    codec::BitWriter out = to;
+    cursor_.read(n, [&](uint32_t byte) { putSymbols(out, byte & 15, 0, byte >> 4, 0); });
+    to = out;
+}
+
+// Flag 1 and four zero bits when every value is 0; else flag 0 and each
+// value's magnitude, for offsets with a sign bit after each one that is not 0
+// (1: negative).
+void Bundle::writeMagnitudes(codec::BitWriter &to, uint32_t n) {
+    if (cursor_.nextAre(n, bias_)) {
+        cursor_.skip(n);
+        to.put(1, 1);
+        to.put(0, 4);
+        return;
+    }
+    codec::BitWriter out = to;
+    out.put(0, 1);
+    const bool withSign = coding_ == BundleCoding::kMagnitudeSign;
+    cursor_.read(n, [&](uint32_t stored) {
+        const int v = static_cast<int>(stored) - static_cast<int>(bias_);
+        const unsigned magnitude = static_cast<unsigned>(std::abs(v)) & 15;
+        const unsigned length = codes_[0].length[magnitude];
+        out.put(codes_[0].code[magnitude] | (v < 0 ? 1u : 0u) << length,
+                length + (withSign && v != 0 ? 1 : 0));
+    });
+    to = out;
 }
 
 // Symbols 0..11 are types; 12..15 repeat the previous value 4, 8, 12 or 32
 // times. The previous value starts as 0 in each chunk; the flag bit 0 comes
 // before the first value that differs from it, and a chunk of zeros only is
 // flag 1 and a 4-bit 0.
-void Bundle::writeTypes(codec::BitWriter &out, uint32_t n) {
+void Bundle::writeTypes(codec::BitWriter &to, uint32_t n) {
+    codec::BitWriter out = to;
     unsigned previous = 0;
     uint32_t pending = 0;
     bool flagged = false;
@@ -75,11 +85,10 @@ void Bundle::writeTypes(codec::BitWriter &out, uint32_t n) {
             }
         }
     };
-    for (uint32_t i = 0; i < n; ++i) {
-        const unsigned value = cursor_.next();
+    cursor_.read(n, [&](uint32_t value) {
         if (value == previous) {
             ++pending;
-            continue;
+            return;
         }
         if (!flagged) {
             out.put(0, 1);
@@ -89,36 +98,38 @@ void Bundle::writeTypes(codec::BitWriter &out, uint32_t n) {
         pending = 0;
         putSymbol(out, value);
         previous = value;
-    }
+    });
     if (!flagged) {
         out.put(1, 1);
         out.put(0, 4);
     } else {
         writeRepeat(pending);
     }
+    to = out;
 }
 
 // Flag 1 and one colour when all colours of the chunk are equal, else flag 0
 // and every colour; a colour is its high nibble in the tree of the previous
 // colour's high nibble (carried across chunks), then its low nibble.
-void Bundle::writeColours(codec::BitWriter &out, uint32_t n) {
+void Bundle::writeColours(codec::BitWriter &to, uint32_t n) {
+    codec::BitWriter out = to;
     ValueChain::Cursor scan = cursor_;
     const uint32_t first = scan.next();
-    bool allEqual = true;
-    for (uint32_t i = 1; i < n && allEqual; ++i) allEqual = scan.next() == first;
+    unsigned context = writeContext_;
     const auto putColour = [&](uint32_t colour) {
-        putSymbol(out, colour >> 4, static_cast<int>(writeContext_));
-        putSymbol(out, colour & 15, kLowNibbleTable);
-        writeContext_ = colour >> 4;
+        putSymbols(out, colour >> 4, static_cast<int>(context), colour & 15, kLowNibbleTable);
+        context = colour >> 4;
     };
-    if (allEqual) {
-        for (uint32_t i = 0; i < n; ++i) cursor_.next();
+    if (scan.nextAre(n - 1, first)) {
+        cursor_.skip(n);
         out.put(1, 1);
         putColour(first);
-        return;
+    } else {
+        out.put(0, 1);
+        cursor_.read(n, putColour);
     }
-    out.put(0, 1);
-    for (uint32_t i = 0; i < n; ++i) putColour(cursor_.next());
+    writeContext_ = context;
+    to = out;
 }
 
 // The first value whole (signed: magnitude in 10 bits and a sign when not 0),

@@ -137,6 +137,34 @@ TEST_F(BundleTest, ChunksSpanRowsAndColoursKeepTheirContext) {
     EXPECT_EQ(rec_.since(end), count(0));
 }
 
+// Chunks of one colour are sent as that colour once; the next chunk starts
+// right after them, here after 2560 colours, beyond the value store's first
+// page of 2048.
+TEST_F(BundleTest, ChunksOfOneColourAreSkippedWhole) {
+    Bundle &b = make(BundleCoding::kColours, 80, 8, 64, false, 6);  // 640 colours a row
+    for (int row = 0; row < 5; ++row) {
+        for (int i = 0; i < 640; ++i)
+            b.putColor(row < 4 ? 0x55 : static_cast<unsigned>(i % 7 * 17));
+        b.endRow();
+    }
+    b.writeTree(rec_.writer());
+    std::string colours;
+    for (int i = 0; i < 640; ++i) {
+        const unsigned c = static_cast<unsigned>(i % 7 * 17),
+                       previous = i == 0 ? 5 : (i - 1) % 7 * 17 >> 4;
+        colours += sym(c >> 4, static_cast<int>(previous)) + sym(c & 15, 16);
+    }
+    for (int row = 0; row < 5; ++row) {
+        const uint64_t start = rec_.bitCount();
+        b.writeChunkIfNeeded(rec_.writer());
+        const std::string first = row == 0 ? sym(5, 0) : sym(5, 5);
+        EXPECT_EQ(rec_.since(start),
+                  count(640) + (row < 4 ? "1" + first + sym(5, 16) : "0" + colours))
+            << "row " << row;
+        ASSERT_TRUE(b.consume(640));
+    }
+}
+
 TEST_F(BundleTest, OffsetsAreMagnitudeAndSign) {
     Bundle &b = make(BundleCoding::kMagnitudeSign, 64, 5, 1, true);
     for (int v : {0, -15, 3, 15}) b.putOffset(v);
