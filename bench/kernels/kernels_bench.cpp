@@ -4,6 +4,7 @@
 // over 1280x720 pictures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "video/plane_bundles.h"
 #include "video/plane_error.h"
 #include "video/run_candidates.h"
+#include "video/sorted_block.h"
 #include "video/spatial_candidates.h"
 
 namespace {
@@ -139,6 +141,80 @@ void BM_RunCandidates(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_RunCandidates);
+
+// The 8x8 blocks of the textured picture, cycled through by the per-block
+// benchmarks below, with their values sorted and the estimates in use.
+struct TexturedBlocks {
+    static constexpr int kCount = 64;
+    Pictures p;
+    uint8_t block[kCount][64], sorted[kCount][64];
+    TaviPlaneStats stats{};
+    TexturedBlocks() {
+        for (int n = 0; n < kCount; ++n) {
+            for (int i = 0; i < 64; ++i) block[n][i] = p.a[(n / 8 * 8 + i / 8) * 64 + n % 8 * 8 + i % 8];
+            std::copy(block[n], block[n] + 64, sorted[n]);
+            std::sort(sorted[n], sorted[n] + 64);
+        }
+        for (int k = 0; k < 8; ++k) stats.estimate[k] = 300 + 100 * k;
+    }
+    video::ErrorMeasure measure(int n) const {
+        return video::ErrorMeasure::block(p.a.data() + (n / 8 * 8) * 64 + n % 8 * 8, 64);
+    }
+};
+
+void BM_SortBlockValues(benchmark::State &state) {
+    const TexturedBlocks b;
+    uint8_t sorted[64];
+    int n = 0;
+    for (auto _ : state) {
+        video::sortBlockValues(b.block[n++ % TexturedBlocks::kCount], sorted);
+        benchmark::DoNotOptimize(sorted);
+    }
+}
+BENCHMARK(BM_SortBlockValues);
+
+// Colours, coding and error of the pattern candidate of an 8x8 block.
+void BM_PatternCandidate(benchmark::State &state) {
+    const TexturedBlocks b;
+    const video::Estimates e(b.stats);
+    video::CandidateList list;
+    int n = 0;
+    for (auto _ : state) {
+        list.clear();
+        const int k = n++ % TexturedBlocks::kCount;
+        video::addPattern(list, b.block[k], b.sorted[k], b.measure(k), e);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_PatternCandidate);
+
+// The intra candidates of an 8x8 block: transform, then per quantiser the
+// quantisation, bit count, inverse transform and error.
+void BM_IntraCandidates(benchmark::State &state) {
+    const TexturedBlocks b;
+    const video::Estimates e(b.stats);
+    video::CandidateList list;
+    int n = 0;
+    for (auto _ : state) {
+        list.clear();
+        const int k = n++ % TexturedBlocks::kCount;
+        video::addIntra(list, b.block[k], b.measure(k), e);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_IntraCandidates);
+
+void BM_RunScanChoice(benchmark::State &state) {
+    if (!available(state)) return;
+    const TexturedBlocks b;
+    int n = 0;
+    for (auto _ : state) {
+        const uint8_t *block = b.block[n++ % TexturedBlocks::kCount];
+        benchmark::DoNotOptimize(state.range(0) == 2 ? video::chooseRunScanAvx2(block)
+                                                     : video::chooseRunScanScalar(block));
+    }
+}
+BENCHMARK(BM_RunScanChoice)->Arg(0)->Arg(2);
 
 // Gathering and writing the bundles of a 640x480 plane of mixed blocks.
 void BM_Bundles640x480(benchmark::State &state) {

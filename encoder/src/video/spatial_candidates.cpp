@@ -42,42 +42,98 @@ int32_t addFill(CandidateList &list, uint8_t colour, const ErrorMeasure &measure
     return error;
 }
 
-void addPattern(CandidateList &list, const uint8_t block[64], const uint8_t v[64],
-                const ErrorMeasure &measure, const Estimates &e) {
-    // Prefix sums of the sorted values: the distances of a run of them to a
-    // value come from where the value falls among them.
-    int32_t prefix[65];
-    prefix[0] = 0;
-    for (int j = 0; j < 64; ++j) prefix[j + 1] = prefix[j] + v[j];
-    // Sum of |c - v[j]| for j in [from, to), c within v[from] .. v[to - 1].
-    const auto distance = [&](int c, int from, int to) {
-        const int below =
-            static_cast<int>(std::lower_bound(v + from, v + to, static_cast<uint8_t>(c)) - v);
-        return c * (below - from) - (prefix[below] - prefix[from]) + (prefix[to] - prefix[below]) -
-               c * (to - below);
-    };
-    int bestLo = -1, bestHi = -1, lastLo = -1, lastHi = -1;
-    int32_t bestScore = INT32_MAX;
-    for (int i = 1; i < 64 && bestScore > 0; ++i) {
-        if (v[i] == v[i - 1]) continue;
-        const int upper = 64 - i, middle = i + upper / 2;
-        const int hi = upper % 2 == 1 ? v[middle] : (v[middle - 1] + v[middle]) / 2;
-        const int lo = i % 2 == 1 ? (v[i / 2] + v[i / 2 + 1]) / 2 : v[i / 2];
-        if (lo == lastLo && hi == lastHi) continue;
-        lastLo = lo;
-        lastHi = hi;
-        const int32_t score = distance(lo, 0, i) + distance(hi, i, 64);
-        if (score < bestScore) {
-            bestScore = score;
-            bestLo = lo;
-            bestHi = hi;
-        }
+namespace {
+
+// The sorted values of a block and their prefix sums: the distance of a run
+// of them to a value comes from where the value falls among them.
+struct SortedSums {
+    explicit SortedSums(const uint8_t sorted[64]) : v(sorted) {
+        prefix[0] = 0;
+        for (int j = 0; j < 64; ++j) prefix[j + 1] = prefix[j] + v[j];
     }
-    if (bestLo < 0) return;  // all values equal
-    const unsigned param = static_cast<unsigned>(bestLo + 256 * bestHi);
-    uint8_t recon[64];
-    codePattern(block, 8, param, recon, 8);
-    list.add(kPattern, e.s[3] + 2 * e.s[2], measure(recon), param);
+    // Sum of |c - v[j]| for j in [from, to), given the number of all values
+    // below c.
+    int32_t distance(int c, int from, int to, int below) const {
+        below = std::clamp(below, from, to);
+        return c * (2 * below - from - to) - 2 * prefix[below] + prefix[from] + prefix[to];
+    }
+    // The number of values below c.
+    int countBelow(int c) const {
+        return static_cast<int>(std::lower_bound(v, v + 64, static_cast<uint8_t>(c)) - v);
+    }
+    const uint8_t *v;
+    int32_t prefix[65];
+};
+
+// Every split between two different neighbouring values is scored by the
+// distances of the values below it to their median and of those above to
+// theirs, a split whose medians equal those of the split before it left
+// out; the first smallest score wins (a score of 0 ends the search).
+//
+// Each median is a value v[a] or the mean of v[a] and v[a + 1]; the values
+// below it are those below v[a] (the start of v[a]'s run of equal values),
+// or up to a when the mean exceeds v[a]. So the search runs without
+// branches on the values: the split and the score of each are packed into
+// one key whose minimum is the first smallest score.
+unsigned patternColours(const SortedSums &sums) {
+    const uint8_t *v = sums.v;
+    uint8_t runStart[64];
+    runStart[0] = 0;
+    for (int j = 1; j < 64; ++j)
+        runStart[j] = v[j] == v[j - 1] ? runStart[j - 1] : static_cast<uint8_t>(j);
+    // The median of v[a] alone (odd) or of v[a] and v[a + 1], and the number
+    // of values below it.
+    const auto median = [&](int a, bool single, int &below) {
+        const int m = single ? v[a] : (v[a] + v[a + 1]) / 2;
+        below = m > v[a] ? a + 1 : runStart[a];
+        return m;
+    };
+    int32_t best = INT32_MAX;
+    int lastMedians = -1;
+    for (int i = 1; i < 64 && best >= 64; ++i) {
+        const bool odd = i % 2 == 1;
+        int belowLo, belowHi;
+        const int lo = median(i / 2, !odd, belowLo);
+        const int hi = median(odd ? 32 + i / 2 : 31 + i / 2, odd, belowHi);
+        const int medians = lo + 256 * hi;
+        const bool split = v[i] != v[i - 1];
+        const bool scored = split && medians != lastMedians;
+        lastMedians = split ? medians : lastMedians;
+        const int32_t score = sums.distance(lo, 0, i, belowLo) + sums.distance(hi, i, 64, belowHi);
+        best = std::min(best, scored ? score * 64 + i : INT32_MAX);
+    }
+    if (best == INT32_MAX) return 0;  // all values equal
+    const int i = best % 64;
+    int below;
+    return static_cast<unsigned>(median(i / 2, i % 2 == 0, below) +
+                                 256 * median(i % 2 == 1 ? 32 + i / 2 : 31 + i / 2, i % 2 == 1, below));
+}
+
+}  // namespace
+
+unsigned patternColours(const uint8_t sorted[64]) {
+    return patternColours(SortedSums(sorted));
+}
+
+void addPattern(CandidateList &list, const uint8_t block[64], const uint8_t sorted[64],
+                const ErrorMeasure &measure, const Estimates &e) {
+    const SortedSums sums(sorted);
+    const unsigned param = patternColours(sums);
+    if (param == 0) return;
+    const int lo = static_cast<int>(param & 255), hi = static_cast<int>(param >> 8);
+    int32_t error;
+    if (measure.doubled()) {
+        uint8_t recon[64];
+        codePattern(block, 8, param, recon, 8);
+        error = measure(recon);
+    } else {
+        // Each pixel takes the nearer colour, hi on equal distance (lo < hi):
+        // those below (lo + hi + 1) / 2 take lo.
+        const int split = sums.countBelow((lo + hi + 1) / 2);
+        error = sums.distance(lo, 0, split, sums.countBelow(lo)) +
+                sums.distance(hi, split, 64, sums.countBelow(hi));
+    }
+    list.add(kPattern, e.s[3] + 2 * e.s[2], error, param);
 }
 
 void addIntra(CandidateList &list, const uint8_t block[64], const ErrorMeasure &measure,
