@@ -115,6 +115,22 @@ void BM_Quantise(benchmark::State &state) {
 }
 BENCHMARK(BM_Quantise)->DenseRange(0, 2);
 
+// The quantisation with the bit count of its result, as the candidate
+// lists ask for them.
+void BM_QuantiseCount(benchmark::State &state) {
+    if (!available(state)) return;
+    const Quantised b;
+    const auto kernel = codec::quantiseCountKernel(levelOf(state));
+    int16_t out[64];
+    uint32_t bits;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel(b.coefs, codec::quantTables().intraQuant[5], out, bits));
+        benchmark::DoNotOptimize(bits);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_QuantiseCount)->DenseRange(0, 2);
+
 void BM_CoefficientBits(benchmark::State &state) {
     const Quantised b;
     for (auto _ : state) benchmark::DoNotOptimize(codec::coefficientBits(b.q));

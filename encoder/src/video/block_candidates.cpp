@@ -103,11 +103,11 @@ void BlockCandidates::addInter(const uint8_t *src, const uint8_t *pred, const in
     codec::forwardDCT(diff, 8, coefs);
     for (unsigned q = 0; q < unsigned{codec::kQuantLevels}; ++q) {
         int16_t quantised[64];
-        const bool ac = codec::quantiseInter(coefs, q, quantised);
+        uint32_t bits;
+        const bool ac = codec::quantiseInter(coefs, q, quantised, bits);
         uint8_t recon[64];
         codec::inverseDCTInter(recon, 8, pred, stride, quantised, q);
-        list.add(kInter,
-                 e_.s[6] + 256 * int64_t{codec::coefficientBits(quantised)} + e_.s[4] + 1024,
+        list.add(kInter, e_.s[6] + 256 * int64_t{bits} + e_.s[4] + 1024,
                  blockSad(recon, 8, src, stride), q);
         if (!ac) break;
     }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codec/coefficient_coding.h"
 #include "codec/dct.h"
 #include "codec/quant_tables.h"
 #include "codec/quantise.h"
@@ -142,11 +141,11 @@ void addIntra(CandidateList &list, const uint8_t block[64], const ErrorMeasure &
     codec::forwardDCT(block, 8, coefs);
     for (unsigned q = 0; q < unsigned{codec::kQuantLevels}; ++q) {
         int16_t quantised[64];
-        if (!codec::quantiseIntra(coefs, q, quantised)) break;
+        uint32_t bits;
+        if (!codec::quantiseIntra(coefs, q, quantised, bits)) break;
         uint8_t recon[64];
         codec::inverseDCTIntra(recon, 8, quantised, q);
-        list.add(kIntra, e.s[5] + 256 * int64_t{codec::coefficientBits(quantised)} + 1024,
-                 measure(recon), q);
+        list.add(kIntra, e.s[5] + 256 * int64_t{bits} + 1024, measure(recon), q);
     }
 }
 
