@@ -15,6 +15,7 @@ namespace tavi::codec {
 
 uint32_t coefficientBitsAvx2(const int16_t coefs[64]) {
     __m256i rows[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k)
         rows[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefs + 16 * k));
     return x86::coefficientBitsOfRows(rows);

@@ -51,6 +51,7 @@ template <class Op>
 // rows[k] holds the coefficients of rows 2k and 2k + 1 (raster order).
 [[gnu::always_inline]] inline uint32_t coefficientBitsOfRows(const __m256i rows[4]) {
     __m128i largest[4], zeroCounts[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) squaresOfRows(rows[k], k == 0, largest[k], zeroCounts[k]);
     // Squares 0..7 and 8..15.
     const __m256i level[2] = {bitLengths(_mm256_set_m128i(largest[1], largest[0])),
@@ -58,6 +59,7 @@ template <class Op>
     const __m256i zeros[2] = {_mm256_set_m128i(zeroCounts[1], zeroCounts[0]),
                               _mm256_set_m128i(zeroCounts[3], zeroCounts[2])};
     __m256i extra[2];
+#pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
         const __m256i threeLevels = _mm256_add_epi32(level[h], _mm256_add_epi32(level[h], level[h]));
         extra[h] = _mm256_and_si256(

@@ -21,8 +21,10 @@ namespace {
                                                 int16_t out[64], __m256i words[4]) {
     const __m256i round = _mm256_set1_epi64x((int64_t{1} << 29) - 1);
     __m256i ac = _mm256_setzero_si256();
+#pragma GCC unroll 4
     for (int i = 0; i < 64; i += 16) {
         __m256i lanes[2];
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const __m256i c =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefs + i + 8 * h));
