@@ -11,6 +11,7 @@
 #include "codec/bit_reader.h"
 #include "codec/bit_writer.h"
 #include "codec/residue_coding.h"
+#include "codec/simd_level.h"
 #include "video/pattern_block.h"
 #include "video/run_block.h"
 #include "video/run_candidates.h"
@@ -134,7 +135,10 @@ TEST(SortBlockValues, EqualsComparisonSort) {
         randomBlock(rng, trial, values);
         std::copy(values, values + 64, expected);
         std::sort(expected, expected + 64);
-        tavi::video::sortBlockValues(values, actual);
+        tavi::video::sortBlockValuesScalar(values, actual);
+        ASSERT_TRUE(std::equal(expected, expected + 64, actual)) << "trial " << trial;
+        if (tavi::codec::cpuSimdLevel() < tavi::codec::SimdLevel::kAvx2) continue;
+        tavi::video::sortBlockValuesAvx2(values, actual);
         ASSERT_TRUE(std::equal(expected, expected + 64, actual)) << "trial " << trial;
     }
 }
