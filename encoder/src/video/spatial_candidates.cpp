@@ -69,57 +69,43 @@ struct SortedSums {
 // theirs, a split whose medians equal those of the split before it left
 // out; the first smallest score wins (a score of 0 ends the search).
 //
-// Each median is a value v[a] or the mean of v[a] and v[a + 1]; the values
-// below it are those below v[a] (the start of v[a]'s run of equal values),
-// or up to a when the mean exceeds v[a]. So the search runs without
-// branches on the values, two splits at a time: after 2a + 1 values the
-// medians are the mean of v[a] and v[a + 1] and v[32 + a], after 2a + 2
-// values v[a + 1] and the mean of v[32 + a] and v[33 + a]. The split and
-// the score of each are packed into one key whose minimum is the first
-// smallest score.
+// With 2a + 1 values below the split the medians are the mean of v[a] and
+// v[a + 1] and v[32 + a]; with 2a + 2 values below, v[a + 1] and the mean of
+// v[32 + a] and v[33 + a]. Each median lies between the values before and
+// after one place (a + 1, 32 + a, 33 + a), so its distance to a run of
+// sorted values is the sum of those at or after that place less the sum of
+// those before, with the median itself counted once for each value before
+// and taken off once for each after: the medians of 2a + 2 values and of
+// 62 - 2a values have as many on each side, the lower one of 2a + 1 values
+// one more before, the upper one of 63 - 2a values one more after. The
+// scores are thus sums of prefix sums. The split and the score of each are
+// packed into one key whose minimum is the first smallest score.
 unsigned patternColours(const SortedSums &sums) {
     const uint8_t *v = sums.v;
     const int32_t *prefix = sums.prefix;
-    uint8_t runStart[64];
-    runStart[0] = 0;
-    for (int j = 1; j < 64; ++j)
-        runStart[j] = v[j] == v[j - 1] ? runStart[j - 1] : static_cast<uint8_t>(j);
-    // The mean of v[a] and v[a + 1] and the number of values below it.
-    const auto mean = [&](int a, int &below) {
-        const int m = (v[a] + v[a + 1]) / 2;
-        below = m > v[a] ? a + 1 : runStart[a];
-        return m;
-    };
-    // The score of the split after i values, less prefix[64]: for a split
-    // the counts lie within [0, i] and [i, 64], as the distances ask.
-    const auto score = [&](int i, int lo, int belowLo, int hi, int belowHi) {
-        return lo * (2 * belowLo - i) + hi * (2 * belowHi - i - 64) -
-               2 * (prefix[belowLo] + prefix[belowHi]) + 2 * prefix[i];
-    };
-    const int32_t total = prefix[64];
+    const auto mean = [&](int a) { return (v[a] + v[a + 1]) / 2; };
     int32_t best = INT32_MAX;
     int lastMedians = -1;
-    const auto consider = [&](int i, int lo, int belowLo, int hi, int belowHi) {
+    const auto consider = [&](int i, int lo, int hi, int32_t score) {
         const int medians = lo + 256 * hi;
         const bool split = v[i] != v[i - 1];
         const bool scored = split && medians != lastMedians;
         lastMedians = split ? medians : lastMedians;
-        const int32_t key = (score(i, lo, belowLo, hi, belowHi) + total) * 64 + i;
-        best = std::min(best, scored ? key : INT32_MAX);
+        best = std::min(best, scored ? score * 64 + i : INT32_MAX);
     };
+    const int32_t total = prefix[64];
     for (int a = 0; a < 32 && best >= 64; ++a) {
-        int belowLo, belowHi;
-        const int oddLo = mean(a, belowLo);
-        consider(2 * a + 1, oddLo, belowLo, v[32 + a], runStart[32 + a]);
+        const int32_t lower = total - 2 * prefix[a + 1];
+        const int oddLo = mean(a), oddHi = v[32 + a];
+        consider(2 * a + 1, oddLo, oddHi,
+                 lower + 2 * (prefix[2 * a + 1] - prefix[32 + a]) + oddLo - oddHi);
         if (a == 31) break;
-        const int evenHi = mean(32 + a, belowHi);
-        consider(2 * a + 2, v[a + 1], runStart[a + 1], evenHi, belowHi);
+        consider(2 * a + 2, v[a + 1], mean(32 + a), lower + 2 * (prefix[2 * a + 2] - prefix[33 + a]));
     }
     if (best == INT32_MAX) return 0;  // all values equal
     const int i = best % 64, a = (i - 1) / 2;
-    int below;
-    if (i % 2 == 1) return static_cast<unsigned>(mean(a, below) + 256 * v[32 + a]);
-    return static_cast<unsigned>(v[a + 1] + 256 * mean(32 + a, below));
+    if (i % 2 == 1) return static_cast<unsigned>(mean(a) + 256 * v[32 + a]);
+    return static_cast<unsigned>(v[a + 1] + 256 * mean(32 + a));
 }
 
 }  // namespace
