@@ -27,15 +27,14 @@ struct Lanes {
     Lanes operator|(const Lanes &b) const { return {_mm256_or_si256(v, b.v)}; }
     bool allZero() const { return _mm256_testz_si256(v, v) != 0; }
 
-    // (x * k) >> 11 with x = 2048 * hi + lo (see inverse_dct_sse2.cpp).
+    // (x * k) >> 11: the 64-bit products of the even and the odd lanes,
+    // bits 11 to 42 of each put in its lane.
     static Lanes mulShift(const Lanes &x, int32_t k) {
-        const __m256i halves =
-            _mm256_or_si256(_mm256_and_si256(x.v, _mm256_set1_epi32(2047)),
-                            _mm256_slli_epi32(_mm256_srai_epi32(x.v, 11), 16));
-        const __m256i low = _mm256_madd_epi16(halves, _mm256_set1_epi32(k & 0xFFFF));
-        const __m256i high = _mm256_madd_epi16(
-            halves, _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(k) << 16)));
-        return {_mm256_add_epi32(high, _mm256_srai_epi32(low, 11))};
+        const __m256i factor = _mm256_set1_epi32(k);
+        const __m256i even = _mm256_srli_epi64(_mm256_mul_epi32(x.v, factor), 11);
+        const __m256i odd =
+            _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(x.v, 32), factor), 21);
+        return {_mm256_blend_epi32(even, odd, 0xAA)};
     }
 
     // (c * d) >> 11 with d = 2048 * dh + dl, each part below 2^15: the
