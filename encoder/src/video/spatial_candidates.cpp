@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "codec/dct.h"
+#include "codec/inverse_dct_kernels.h"
 #include "codec/quant_tables.h"
-#include "codec/quantise.h"
+#include "codec/quantise_kernels.h"
 #include "video/block_sad.h"
 #include "video/pattern_block.h"
 
@@ -139,12 +140,17 @@ void addIntra(CandidateList &list, const uint8_t block[64], const ErrorMeasure &
               const Estimates &e) {
     int32_t coefs[64];
     codec::forwardDCT(block, 8, coefs);
+    // The kernels in use and the tables, once for all quantisers: the
+    // reconstruction is the inverse transform's 64 pixels as they come.
+    const codec::QuantTables &tables = codec::quantTables();
+    const codec::QuantiseCountKernel quantise = codec::quantiseCountKernel();
+    const codec::InverseTransform inverse = codec::inverseTransform();
     for (unsigned q = 0; q < unsigned{codec::kQuantLevels}; ++q) {
         int16_t quantised[64];
         uint32_t bits;
-        if (!codec::quantiseIntra(coefs, q, quantised, bits)) break;
+        if (!quantise(coefs, tables.intraQuant[q], quantised, bits)) break;
         uint8_t recon[64];
-        codec::inverseDCTIntra(recon, 8, quantised, q);
+        inverse(quantised, tables.intraDequant[q], recon);
         list.add(kIntra, e.s[5] + 256 * int64_t{bits} + 1024, measure(recon), q);
     }
 }
