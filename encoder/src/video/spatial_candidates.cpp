@@ -86,13 +86,15 @@ unsigned patternColours(const SortedSums &sums) {
     const int32_t *prefix = sums.prefix;
     const auto mean = [&](int a) { return (v[a] + v[a + 1]) / 2; };
     int32_t best = INT32_MAX;
-    int lastMedians = -1;
+    int32_t lastMedians = -1;
+    // In masks rather than conditions, which the compiler would turn into
+    // branches on the values.
     const auto consider = [&](int i, int lo, int hi, int32_t score) {
-        const int medians = lo + 256 * hi;
+        const int32_t medians = lo + 256 * hi;
         const bool split = v[i] != v[i - 1];
-        const bool scored = split && medians != lastMedians;
+        const int32_t scored = -static_cast<int32_t>(split & (medians != lastMedians));
         lastMedians = split ? medians : lastMedians;
-        best = std::min(best, scored ? score * 64 + i : INT32_MAX);
+        best = std::min(best, (score * 64 + i) | (~scored & INT32_MAX));
     };
     const int32_t total = prefix[64];
     for (int a = 0; a < 32 && best >= 64; ++a) {
