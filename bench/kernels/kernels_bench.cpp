@@ -159,15 +159,24 @@ void BM_RunCandidates(benchmark::State &state) {
 BENCHMARK(BM_RunCandidates);
 
 // The 8x8 blocks of the textured picture, cycled through by the per-block
-// benchmarks below, with their values sorted and the estimates in use.
+// benchmarks below, with their values sorted and the estimates in use. Every
+// other block is made smooth, a gentle slope with a little grain, whose
+// values repeat as in a camera's picture.
 struct TexturedBlocks {
     static constexpr int kCount = 64;
     Pictures p;
     uint8_t block[kCount][64], sorted[kCount][64];
     TaviPlaneStats stats{};
     TexturedBlocks() {
+        std::mt19937 rng(4);
         for (int n = 0; n < kCount; ++n) {
-            for (int i = 0; i < 64; ++i) block[n][i] = p.a[(n / 8 * 8 + i / 8) * 64 + n % 8 * 8 + i % 8];
+            uint8_t *pixels = p.a.data() + (n / 8 * 8) * 64 + n % 8 * 8;
+            for (int i = 0; i < 64; ++i) {
+                if (n % 2 == 1)
+                    pixels[i / 8 * 64 + i % 8] =
+                        static_cast<uint8_t>(60 + n + (i % 8) * (n % 5) + (i / 8) * 2 + rng() % 3);
+                block[n][i] = pixels[i / 8 * 64 + i % 8];
+            }
             std::copy(block[n], block[n] + 64, sorted[n]);
             std::sort(sorted[n], sorted[n] + 64);
         }

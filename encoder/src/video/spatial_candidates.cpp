@@ -57,9 +57,11 @@ struct SortedSums {
         below = std::clamp(below, from, to);
         return c * (2 * below - from - to) - 2 * prefix[below] + prefix[from] + prefix[to];
     }
-    // The number of values below c.
+    // The number of values below c: a binary search without branches.
     int countBelow(int c) const {
-        return static_cast<int>(std::lower_bound(v, v + 64, static_cast<uint8_t>(c)) - v);
+        int below = 0;
+        for (int step = 32; step > 0; step /= 2) below += v[below + step - 1] < c ? step : 0;
+        return below + (v[below] < c ? 1 : 0);
     }
     const uint8_t *v;
     int32_t prefix[65];
