@@ -20,6 +20,7 @@
 #include "video/block_sad.h"
 #include "video/changed_colours.h"
 #include "video/motion_search.h"
+#include "video/pattern_block.h"
 #include "video/plane_bundles.h"
 #include "video/plane_error.h"
 #include "video/run_candidates.h"
@@ -212,6 +213,23 @@ void BM_PatternCandidate(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_PatternCandidate);
+
+// The pattern coding of a block with its pattern colours.
+void BM_PatternCoding(benchmark::State &state) {
+    if (!available(state)) return;
+    const TexturedBlocks b;
+    const auto code = video::patternCoder(levelOf(state));
+    unsigned params[TexturedBlocks::kCount];
+    for (int n = 0; n < TexturedBlocks::kCount; ++n) params[n] = video::patternColours(b.sorted[n]);
+    uint8_t recon[64];
+    int n = 0;
+    for (auto _ : state) {
+        const int k = n++ % TexturedBlocks::kCount;
+        benchmark::DoNotOptimize(code(b.block[k], 8, params[k], recon, 8));
+        benchmark::DoNotOptimize(recon);
+    }
+}
+BENCHMARK(BM_PatternCoding)->DenseRange(0, 2);
 
 // The intra candidates of an 8x8 block: transform, then per quantiser the
 // quantisation, bit count, inverse transform and error.

@@ -16,6 +16,7 @@
 #include "codec/simd_level.h"
 #include "video/block_sad.h"
 #include "video/motion_search.h"
+#include "video/pattern_block.h"
 #include "video/run_block.h"
 #include "video/run_candidates.h"
 
@@ -284,6 +285,39 @@ TEST_P(Kernels, RunFlatteningKernelsEqualPlain) {
             for (int s = 0; s + n < 64; ++s)
                 ASSERT_EQ(expected[n][s], actual[n][s]) << "trial " << trial << " n " << n << " s " << s;
         ASSERT_EQ(flattenings(plain, v), flattenings(simd, v)) << "trial " << trial;
+    }
+}
+
+// Blocks of noise, of two values and flat, with colours of every order,
+// equal colours and colours at equal distances; strides of 8 and wider.
+TEST_P(Kernels, PatternCodingEqualsPlain) {
+    const auto simd = tavi::video::patternCoder(GetParam());
+    for (int trial = 0; trial < 6000; ++trial) {
+        const ptrdiff_t srcStride = trial % 3 == 0 ? 8 : 24, dstStride = trial % 2 == 0 ? 8 : 17;
+        std::vector<uint8_t> src(8 * srcStride);
+        const int a = static_cast<int>(rng() % 256), b = static_cast<int>(rng() % 256);
+        for (uint8_t &x : src) {
+            switch (trial % 4) {
+                case 0: x = static_cast<uint8_t>(rng()); break;
+                case 1: x = static_cast<uint8_t>(rng() % 2 ? a : b); break;
+                case 2: x = static_cast<uint8_t>(a); break;
+                default: x = static_cast<uint8_t>(std::clamp(a + static_cast<int>(rng() % 9) - 4, 0, 255)); break;
+            }
+        }
+        int c0 = static_cast<int>(rng() % 256), c1 = static_cast<int>(rng() % 256);
+        if (trial % 5 == 0) c1 = c0;
+        if (trial % 5 == 1) {  // the block's value halfway between the colours
+            c0 = std::max(a - 3, 0);
+            c1 = std::min(a + 3, 255);
+        }
+        const unsigned param = static_cast<unsigned>(c0 + 256 * c1);
+        std::vector<uint8_t> expected(8 * dstStride, 7), actual(8 * dstStride, 7);
+        const tavi::video::PatternCoding e =
+            tavi::video::codePatternScalar(src.data(), srcStride, param, expected.data(), dstStride);
+        const tavi::video::PatternCoding g = simd(src.data(), srcStride, param, actual.data(), dstStride);
+        ASSERT_EQ(0, std::memcmp(e.colours, g.colours, 2)) << "trial " << trial;
+        ASSERT_EQ(0, std::memcmp(e.rows, g.rows, 8)) << "trial " << trial;
+        ASSERT_EQ(expected, actual) << "trial " << trial;
     }
 }
 
