@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codec/bit_writer.h"
-#include "codec/coefficient_coding.h"
+#include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/inverse_dct_kernels.h"
 #include "codec/quant_tables.h"
@@ -132,11 +132,14 @@ void BM_QuantiseCount(benchmark::State &state) {
 }
 BENCHMARK(BM_QuantiseCount)->DenseRange(0, 2);
 
+// Arg 0: the plain count, 2: the AVX2 count.
 void BM_CoefficientBits(benchmark::State &state) {
+    if (!available(state)) return;
     const Quantised b;
-    for (auto _ : state) benchmark::DoNotOptimize(codec::coefficientBits(b.q));
+    const auto count = state.range(0) == 2 ? codec::coefficientBitsAvx2 : codec::coefficientBitsScalar;
+    for (auto _ : state) benchmark::DoNotOptimize(count(b.q));
 }
-BENCHMARK(BM_CoefficientBits);
+BENCHMARK(BM_CoefficientBits)->Arg(0)->Arg(2);
 
 // The run candidates of one textured 8x8 block: scan choice, every
 // tolerance's flattening, cost and error, and the staircase.

@@ -1,7 +1,7 @@
 // The coefficient bit count (coefficient_levels.h) on AVX2 registers, for
-// the AVX2 files to include after their target switch. A square's level is
-// the bit length of its largest magnitude, and its zeros are its zero
-// coefficients, the DC counted as one; the sums of levelsBits then run on
+// the AVX2 files to include after their target switch: the squares come
+// from the magnitudes and comparisons with zero of the rows in registers,
+// and the sums of levelsBits run on
 // four lanes: the top left quadrant (the singles) and the three twenties.
 #pragma once
 

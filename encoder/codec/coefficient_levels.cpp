@@ -8,19 +8,16 @@
 
 namespace tavi::codec {
 
-void squareMaxima(CoefficientLevels &levels) {
-    levels.raster[0] = 0;
+void squareLevels(const int16_t coefs[64], SquareLevels &squares) {
+    uint16_t magnitude[64];
+    for (int i = 0; i < 64; ++i) magnitude[i] = static_cast<uint16_t>(std::abs(coefs[i]));
+    magnitude[0] = 0;
     for (int s = 0; s < 16; ++s) {
-        const uint8_t *top = levels.raster + (s / 4) * 16 + (s % 4) * 2;
-        levels.square[s] = std::max(std::max(top[0], top[1]), std::max(top[8], top[9]));
-        levels.zeros[s] = static_cast<uint8_t>((top[0] == 0) + (top[1] == 0) + (top[8] == 0) + (top[9] == 0));
+        const uint16_t *m = magnitude + (s / 4) * 16 + (s % 4) * 2;
+        const unsigned largest = std::max(std::max(m[0], m[1]), std::max(m[8], m[9]));
+        squares.level[s] = static_cast<uint8_t>(bitLength(largest));
+        squares.zeros[s] = static_cast<uint8_t>((m[0] == 0) + (m[1] == 0) + (m[8] == 0) + (m[9] == 0));
     }
-}
-
-void coefficientLevels(const int16_t coefs[64], CoefficientLevels &levels) {
-    for (int i = 0; i < 64; ++i)
-        levels.raster[i] = static_cast<uint8_t>(bitLength(static_cast<uint32_t>(std::abs(coefs[i]))));
-    squareMaxima(levels);
 }
 
 // In squares the groups of twenty are the three quadrants other than the
@@ -41,8 +38,8 @@ void coefficientLevels(const int16_t coefs[64], CoefficientLevels &levels) {
 //   T = 0), its first four then cost 4 + 4T - zeros, and its sixteen asks
 //   T - S + 1 bits (T when S = 0): top + 5 + 4T - zeros when S = 0, and
 //   top + 6 + 4T - zeros + 3S + the sixteen's extras when S > 0.
-uint32_t levelsBits(const CoefficientLevels &levels) {
-    const uint8_t *f = levels.square, *z = levels.zeros;
+uint32_t levelsBits(const SquareLevels &squares) {
+    const uint8_t *f = squares.level, *z = squares.zeros;
     unsigned top = 0;
     for (int s = 0; s < 16; ++s) top = std::max<unsigned>(top, f[s]);
     if (top == 0) return 4;
@@ -65,9 +62,9 @@ uint32_t levelsBits(const CoefficientLevels &levels) {
 }
 
 uint32_t coefficientBitsScalar(const int16_t coefs[64]) {
-    CoefficientLevels levels;
-    coefficientLevels(coefs, levels);
-    return levelsBits(levels);
+    SquareLevels squares;
+    squareLevels(coefs, squares);
+    return levelsBits(squares);
 }
 
 CoefficientBitsKernel coefficientBitsKernel() {
