@@ -39,9 +39,9 @@ PatternCoding codePatternAvx2(const uint8_t *src, ptrdiff_t srcStride, unsigned 
             const __m128i low = _mm256_castsi256_si128(recon), high = _mm256_extracti128_si256(recon, 1);
             uint8_t *out = dst + 4 * h * dstStride;
             _mm_storel_epi64(reinterpret_cast<__m128i *>(out), low);
-            _mm_storeh_pd(reinterpret_cast<double *>(out + dstStride), _mm_castsi128_pd(low));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + dstStride), _mm_unpackhi_epi64(low, low));
             _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 2 * dstStride), high);
-            _mm_storeh_pd(reinterpret_cast<double *>(out + 3 * dstStride), _mm_castsi128_pd(high));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 3 * dstStride), _mm_unpackhi_epi64(high, high));
         }
         mask |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(takesSecond))} << (32 * h);
     }
