@@ -1,8 +1,8 @@
 // The coefficient bit count (coefficient_levels.h) on AVX2 registers, for
 // the AVX2 files to include after their target switch: the squares come
 // from the magnitudes and comparisons with zero of the rows in registers,
-// and the sums of levelsBits run on
-// four lanes: the top left quadrant (the singles) and the three twenties.
+// and the sums of levelsBits run on four lanes: the top left quadrant (the
+// singles) and the three twenties.
 #pragma once
 
 #include <immintrin.h>
