@@ -4,11 +4,12 @@
 // over 1280x720 pictures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "codec/bit_writer.h"
-#include "codec/coefficient_coding.h"
+#include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/inverse_dct_kernels.h"
 #include "codec/quant_tables.h"
@@ -19,9 +20,11 @@
 #include "video/block_sad.h"
 #include "video/changed_colours.h"
 #include "video/motion_search.h"
+#include "video/pattern_block.h"
 #include "video/plane_bundles.h"
 #include "video/plane_error.h"
 #include "video/run_candidates.h"
+#include "video/sorted_block.h"
 #include "video/spatial_candidates.h"
 
 namespace {
@@ -113,11 +116,30 @@ void BM_Quantise(benchmark::State &state) {
 }
 BENCHMARK(BM_Quantise)->DenseRange(0, 2);
 
-void BM_CoefficientBits(benchmark::State &state) {
+// The quantisation with the bit count of its result, as the candidate
+// lists ask for them.
+void BM_QuantiseCount(benchmark::State &state) {
+    if (!available(state)) return;
     const Quantised b;
-    for (auto _ : state) benchmark::DoNotOptimize(codec::coefficientBits(b.q));
+    const auto kernel = codec::quantiseCountKernel(levelOf(state));
+    int16_t out[64];
+    uint32_t bits;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel(b.coefs, codec::quantTables().intraQuant[5], out, bits));
+        benchmark::DoNotOptimize(bits);
+        benchmark::DoNotOptimize(out);
+    }
 }
-BENCHMARK(BM_CoefficientBits);
+BENCHMARK(BM_QuantiseCount)->DenseRange(0, 2);
+
+// Arg 0: the plain count, 2: the AVX2 count.
+void BM_CoefficientBits(benchmark::State &state) {
+    if (!available(state)) return;
+    const Quantised b;
+    const auto count = state.range(0) == 2 ? codec::coefficientBitsAvx2 : codec::coefficientBitsScalar;
+    for (auto _ : state) benchmark::DoNotOptimize(count(b.q));
+}
+BENCHMARK(BM_CoefficientBits)->Arg(0)->Arg(2);
 
 // The run candidates of one textured 8x8 block: scan choice, every
 // tolerance's flattening, cost and error, and the staircase.
@@ -139,6 +161,106 @@ void BM_RunCandidates(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_RunCandidates);
+
+// The 8x8 blocks of the textured picture, cycled through by the per-block
+// benchmarks below, with their values sorted and the estimates in use. Every
+// other block is made smooth, a gentle slope with a little grain, whose
+// values repeat as in a camera's picture.
+struct TexturedBlocks {
+    static constexpr int kCount = 64;
+    Pictures p;
+    uint8_t block[kCount][64], sorted[kCount][64];
+    TaviPlaneStats stats{};
+    TexturedBlocks() {
+        std::mt19937 rng(4);
+        for (int n = 0; n < kCount; ++n) {
+            uint8_t *pixels = p.a.data() + (n / 8 * 8) * 64 + n % 8 * 8;
+            for (int i = 0; i < 64; ++i) {
+                if (n % 2 == 1)
+                    pixels[i / 8 * 64 + i % 8] =
+                        static_cast<uint8_t>(60 + n + (i % 8) * (n % 5) + (i / 8) * 2 + rng() % 3);
+                block[n][i] = pixels[i / 8 * 64 + i % 8];
+            }
+            std::copy(block[n], block[n] + 64, sorted[n]);
+            std::sort(sorted[n], sorted[n] + 64);
+        }
+        for (int k = 0; k < 8; ++k) stats.estimate[k] = 300 + 100 * k;
+    }
+    video::ErrorMeasure measure(int n) const {
+        return video::ErrorMeasure::block(p.a.data() + (n / 8 * 8) * 64 + n % 8 * 8, 64);
+    }
+};
+
+void BM_SortBlockValues(benchmark::State &state) {
+    const TexturedBlocks b;
+    uint8_t sorted[64];
+    int n = 0;
+    for (auto _ : state) {
+        video::sortBlockValues(b.block[n++ % TexturedBlocks::kCount], sorted);
+        benchmark::DoNotOptimize(sorted);
+    }
+}
+BENCHMARK(BM_SortBlockValues);
+
+// Colours, coding and error of the pattern candidate of an 8x8 block.
+void BM_PatternCandidate(benchmark::State &state) {
+    const TexturedBlocks b;
+    const video::Estimates e(b.stats);
+    video::CandidateList list;
+    int n = 0;
+    for (auto _ : state) {
+        list.clear();
+        const int k = n++ % TexturedBlocks::kCount;
+        video::addPattern(list, b.block[k], b.sorted[k], b.measure(k), e);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_PatternCandidate);
+
+// The pattern coding of a block with its pattern colours.
+void BM_PatternCoding(benchmark::State &state) {
+    if (!available(state)) return;
+    const TexturedBlocks b;
+    const auto code = video::patternCoder(levelOf(state));
+    unsigned params[TexturedBlocks::kCount];
+    for (int n = 0; n < TexturedBlocks::kCount; ++n) params[n] = video::patternColours(b.sorted[n]);
+    uint8_t recon[64];
+    int n = 0;
+    for (auto _ : state) {
+        const int k = n++ % TexturedBlocks::kCount;
+        benchmark::DoNotOptimize(code(b.block[k], 8, params[k], recon, 8));
+        benchmark::DoNotOptimize(recon);
+    }
+}
+BENCHMARK(BM_PatternCoding)->DenseRange(0, 2);
+
+// The intra candidates of an 8x8 block: transform, then per quantiser the
+// quantisation, bit count, inverse transform and error.
+void BM_IntraCandidates(benchmark::State &state) {
+    const TexturedBlocks b;
+    const video::Estimates e(b.stats);
+    video::CandidateList list;
+    int n = 0;
+    for (auto _ : state) {
+        list.clear();
+        const int k = n++ % TexturedBlocks::kCount;
+        video::addIntra(list, b.block[k], b.measure(k), e);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_IntraCandidates);
+
+void BM_RunScanChoice(benchmark::State &state) {
+    if (!available(state)) return;
+    const TexturedBlocks b;
+    int n = 0;
+    for (auto _ : state) {
+        const uint8_t *block = b.block[n++ % TexturedBlocks::kCount];
+        benchmark::DoNotOptimize(state.range(0) == 2 ? video::chooseRunScanAvx2(block)
+                                                     : video::chooseRunScanScalar(block));
+    }
+}
+BENCHMARK(BM_RunScanChoice)->Arg(0)->Arg(2);
 
 // Gathering and writing the bundles of a 640x480 plane of mixed blocks.
 void BM_Bundles640x480(benchmark::State &state) {

@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "codec/coefficient_coding.h"
 #include "codec/dct.h"
 #include "codec/quantise.h"
 #include "codec/bit_writer.h"
@@ -49,8 +48,9 @@ void BM_TransformQuantiseCount(benchmark::State &state) {
             tavi::codec::forwardDCT(src, width, coefs);
             for (unsigned q = 0; q < 16; ++q) {
                 int16_t quantised[64];
-                if (!tavi::codec::quantiseIntra(coefs, q, quantised)) break;
-                total += tavi::codec::coefficientBits(quantised);
+                uint32_t bits;
+                if (!tavi::codec::quantiseIntra(coefs, q, quantised, bits)) break;
+                total += bits;
             }
         }
     }

@@ -59,6 +59,13 @@ struct Lanes {
                 _mm_and_si128(_mm_add_epi32(d.hi, bias), keep)};
     }
 
+    // Rounded, transposed back and stored row by row.
+    static void storePixels(Lanes m[8], uint8_t pixels[64]) {
+        for (int u = 0; u < 8; ++u) m[u] = (m[u] + splat(127)).shiftRight8();
+        transpose(m);  // m[v]: lanes are the columns u
+        for (int v = 0; v < 8; ++v) m[v].storeLowBytes(pixels + 8 * v);
+    }
+
     void storeLowBytes(uint8_t *out) const {
         const __m128i mask = _mm_set1_epi32(255);
         const __m128i words = _mm_packs_epi32(_mm_and_si128(lo, mask), _mm_and_si128(hi, mask));

@@ -1,7 +1,10 @@
 // The inverse transform of inverse_dct.cpp on eight 32-bit lanes at once,
 // written once for the SSE2 and the AVX2 kernels: V is a vector of eight
-// int32 values with +, -, arithmetic shifts, masks, the exact product
-// mulShift(x, k) = (x * k) >> 11, an 8x8 transpose and the bound test.
+// int32 values with +, -, masks, the exact product mulShift(x, k) =
+// (x * k) >> 11, an 8x8 transpose, the bound test and the rounded store.
+//
+// The results leave through V::storePixels: pixels[8 * v + u] = ((m[u] lane
+// v) + 127) >> 8, modulo 256.
 //
 // The plain transform keeps 64 bits; these lanes hold 32. They give the same
 // results whenever every dequantised coefficient lies in (-2^17, 2^17): the
@@ -54,12 +57,8 @@ template <class V>
     V columns[8], rows[8];
     inverseButterfly(d, columns);  // lanes are the columns u; columns[v] is row v
     V::transpose(columns);         // columns[u]: lanes are the rows v
-    inverseButterfly(columns, rows);
-#pragma GCC unroll 8
-    for (int u = 0; u < 8; ++u) rows[u] = (rows[u] + V::splat(127)).shiftRight8();
-    V::transpose(rows);  // rows[v]: lanes are the columns u
-#pragma GCC unroll 8
-    for (int v = 0; v < 8; ++v) rows[v].storeLowBytes(pixels + 8 * v);
+    inverseButterfly(columns, rows);  // rows[u]: lanes are the rows v
+    V::storePixels(rows, pixels);
     return true;
 }
 

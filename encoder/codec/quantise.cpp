@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codec/coefficient_levels.h"
 #include "codec/quant_tables.h"
 #include "codec/quantise_kernels.h"
 
@@ -16,6 +17,22 @@ bool quantiseScalar(const int32_t coefs[64], const int32_t table[64], int16_t ou
     }
     return ac != 0;
 }
+
+bool quantiseCountScalar(const int32_t coefs[64], const int32_t table[64], int16_t out[64],
+                         uint32_t &bits) {
+    const bool ac = quantiseScalar(coefs, table, out);
+    bits = coefficientBitsScalar(out);
+    return ac;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+bool quantiseCountSse2(const int32_t coefs[64], const int32_t table[64], int16_t out[64],
+                       uint32_t &bits) {
+    const bool ac = quantiseSse2(coefs, table, out);
+    bits = coefficientBitsScalar(out);
+    return ac;
+}
+#endif
 
 QuantiseKernel quantiseKernel(SimdLevel level) {
 #if defined(__x86_64__) || defined(__i386__)
@@ -33,6 +50,22 @@ QuantiseKernel quantiseKernel() {
     return active;
 }
 
+QuantiseCountKernel quantiseCountKernel(SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    const SimdLevel usable = std::min(level, cpuSimdLevel());
+    if (usable == SimdLevel::kAvx2) return quantiseCountAvx2;
+    if (usable == SimdLevel::kSse2) return quantiseCountSse2;
+#else
+    (void)level;
+#endif
+    return quantiseCountScalar;
+}
+
+QuantiseCountKernel quantiseCountKernel() {
+    static const QuantiseCountKernel active = quantiseCountKernel(simdLevel());
+    return active;
+}
+
 bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64]) {
     return quantiseKernel()(coefs, table, out);
 }
@@ -43,6 +76,17 @@ bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64]) {
 
 bool quantiseInter(const int32_t coefs[64], unsigned q, int16_t out[64]) {
     const bool ac = quantise(coefs, quantTables().interQuant[q & 15], out);
+    if (out[0] < kInterDCMin) out[0] = kInterDCMin;
+    return ac;
+}
+
+bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64], uint32_t &bits) {
+    return quantiseCountKernel()(coefs, quantTables().intraQuant[q & 15], out, bits);
+}
+
+// The DC is not part of the coefficient coding: its clamp leaves the count.
+bool quantiseInter(const int32_t coefs[64], unsigned q, int16_t out[64], uint32_t &bits) {
+    const bool ac = quantiseCountKernel()(coefs, quantTables().interQuant[q & 15], out, bits);
     if (out[0] < kInterDCMin) out[0] = kInterDCMin;
     return ac;
 }

@@ -19,4 +19,8 @@ bool quantise(const int32_t coefs[64], const int32_t table[64], int16_t out[64])
 bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64]);
 bool quantiseInter(const int32_t coefs[64], unsigned q, int16_t out[64]);
 
+// The same, setting bits to coefficientBits(out) (coefficient_coding.h).
+bool quantiseIntra(const int32_t coefs[64], unsigned q, int16_t out[64], uint32_t &bits);
+bool quantiseInter(const int32_t coefs[64], unsigned q, int16_t out[64], uint32_t &bits);
+
 }  // namespace tavi::codec

@@ -21,4 +21,23 @@ bool quantiseAvx2(const int32_t coefs[64], const int32_t table[64], int16_t out[
 QuantiseKernel quantiseKernel(SimdLevel level);
 QuantiseKernel quantiseKernel();
 
+// The quantisation that also counts the bits codeCoefficients writes for
+// out (coefficientBits). The SSE2 version is the SSE2 quantisation with the
+// plain count; the AVX2 one counts on the quantised values in its
+// registers.
+using QuantiseCountKernel = bool (*)(const int32_t coefs[64], const int32_t table[64],
+                                     int16_t out[64], uint32_t &bits);
+
+bool quantiseCountScalar(const int32_t coefs[64], const int32_t table[64], int16_t out[64],
+                         uint32_t &bits);
+#if defined(__x86_64__) || defined(__i386__)
+bool quantiseCountSse2(const int32_t coefs[64], const int32_t table[64], int16_t out[64],
+                       uint32_t &bits);
+bool quantiseCountAvx2(const int32_t coefs[64], const int32_t table[64], int16_t out[64],
+                       uint32_t &bits);
+#endif
+
+QuantiseCountKernel quantiseCountKernel(SimdLevel level);
+QuantiseCountKernel quantiseCountKernel();
+
 }  // namespace tavi::codec

@@ -96,6 +96,8 @@ void BlockCandidates::addResidue(const uint8_t *src, const uint8_t *pred, const 
 
 // The transform of the difference, once, then quantisers 0, 1, ... up to
 // the first whose AC coefficients all vanish, which still makes a candidate.
+// When its DC vanishes as well, the inverse transform adds nothing to the
+// prediction.
 void BlockCandidates::addInter(const uint8_t *src, const uint8_t *pred, const int8_t diff[64],
                                CandidateList &list) {
     const ptrdiff_t stride = width_;
@@ -103,12 +105,16 @@ void BlockCandidates::addInter(const uint8_t *src, const uint8_t *pred, const in
     codec::forwardDCT(diff, 8, coefs);
     for (unsigned q = 0; q < unsigned{codec::kQuantLevels}; ++q) {
         int16_t quantised[64];
-        const bool ac = codec::quantiseInter(coefs, q, quantised);
+        uint32_t bits;
+        const bool ac = codec::quantiseInter(coefs, q, quantised, bits);
+        const int64_t rate = e_.s[6] + 256 * int64_t{bits} + e_.s[4] + 1024;
+        if (!ac && quantised[0] == 0) {
+            list.add(kInter, rate, blockSad(pred, stride, src, stride), q);
+            break;
+        }
         uint8_t recon[64];
         codec::inverseDCTInter(recon, 8, pred, stride, quantised, q);
-        list.add(kInter,
-                 e_.s[6] + 256 * int64_t{codec::coefficientBits(quantised)} + e_.s[4] + 1024,
-                 blockSad(recon, 8, src, stride), q);
+        list.add(kInter, rate, blockSad(recon, 8, src, stride), q);
         if (!ac) break;
     }
 }

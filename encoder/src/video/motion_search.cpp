@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "video/block_sad.h"
 
@@ -27,8 +28,18 @@ void motionSearchRow(BlockRecord *records, const uint8_t *source, const uint8_t 
     const uint8_t *referenceEnd = reference + stride * height;
     int8_t xs[2 * kMotionRange + 1], ys[2 * kMotionRange + 1];
     const int ny = motionOffsets(y, height, range, ys);
+    // The offsets along the row depend only on the room on either side up
+    // to the range: the blocks away from the edges share them.
+    int nx = 0;
+    uint32_t roomLeft = UINT32_MAX, roomRight = UINT32_MAX;
     for (uint32_t x = 0; x + 8 <= width; x += 8) {
-        const int nx = motionOffsets(x, width, range, xs);
+        const uint32_t left = std::min<uint32_t>(x, static_cast<uint32_t>(range));
+        const uint32_t right = std::min<uint32_t>(width - 8 - x, static_cast<uint32_t>(range));
+        if (left != roomLeft || right != roomRight) {
+            nx = motionOffsets(x, width, range, xs);
+            roomLeft = left;
+            roomRight = right;
+        }
         const ptrdiff_t at = y * stride + x;
         int bestX = 0, bestY = 0;
         kernels.searchBlock(source + at, reference + at, stride, referenceEnd, {xs, nx, ys, ny},

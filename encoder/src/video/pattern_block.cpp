@@ -1,11 +1,23 @@
 #include "video/pattern_block.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace tavi::video {
 
-PatternCoding codePattern(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,
-                          ptrdiff_t dstStride) {
+PatternCoding patternFromMask(uint64_t second, int c0, int c1) {
+    PatternCoding coding;
+    const bool swap = std::popcount(second) > 32;  // fewer than 32 take the first colour
+    if (swap) second = ~second;
+    for (int y = 0; y < 8; ++y) coding.rows[y] = static_cast<uint8_t>(second >> (8 * y));
+    coding.colours[0] = static_cast<uint8_t>(swap ? c1 : c0);
+    coding.colours[1] = static_cast<uint8_t>(swap ? c0 : c1);
+    return coding;
+}
+
+PatternCoding codePatternScalar(const uint8_t *src, ptrdiff_t srcStride, unsigned param,
+                                uint8_t *dst, ptrdiff_t dstStride) {
     const int c0 = param & 255, c1 = param >> 8 & 255;
     PatternCoding coding;
     int firstCount = 0;
@@ -30,6 +42,23 @@ PatternCoding codePattern(const uint8_t *src, ptrdiff_t srcStride, unsigned para
         coding.colours[1] = static_cast<uint8_t>(c1);
     }
     return coding;
+}
+
+PatternCoder patternCoder(codec::SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
+    if (usable == codec::SimdLevel::kAvx2) return codePatternAvx2;
+    if (usable == codec::SimdLevel::kSse2) return codePatternSse2;
+#else
+    (void)level;
+#endif
+    return codePatternScalar;
+}
+
+PatternCoding codePattern(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,
+                          ptrdiff_t dstStride) {
+    static const PatternCoder active = patternCoder(codec::simdLevel());
+    return active(src, srcStride, param, dst, dstStride);
 }
 
 }  // namespace tavi::video

@@ -1,5 +1,7 @@
 #include "video/sorted_block.h"
 
+#include "codec/simd_level.h"
+
 namespace tavi::video {
 namespace {
 
@@ -17,10 +19,21 @@ void placeByNibble(const uint8_t in[64], uint8_t out[64], int shift) {
 
 }  // namespace
 
-void sortBlockValues(const uint8_t values[64], uint8_t sorted[64]) {
+void sortBlockValuesScalar(const uint8_t values[64], uint8_t sorted[64]) {
     uint8_t byLow[64];
     placeByNibble(values, byLow, 0);
     placeByNibble(byLow, sorted, 4);
+}
+
+void sortBlockValues(const uint8_t values[64], uint8_t sorted[64]) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = codec::simdLevel() >= codec::SimdLevel::kAvx2;
+    if (avx2) {
+        sortBlockValuesAvx2(values, sorted);
+        return;
+    }
+#endif
+    sortBlockValuesScalar(values, sorted);
 }
 
 }  // namespace tavi::video

@@ -56,8 +56,15 @@ uint8_t fillColour(const uint8_t *sorted, int n);
 int32_t addFill(CandidateList &list, uint8_t colour, const ErrorMeasure &measure,
                 const Estimates &e);
 
+// The two colours of the pattern candidate of a block whose values sorted
+// ascending are sorted: the smaller in bits 0..7, the larger in bits 8..15;
+// 0 when all values are equal.
+unsigned patternColours(const uint8_t sorted[64]);
+
 // The pattern candidate of the 8x8 block (raster order) whose values sorted
-// ascending are sorted; none when all values are equal.
+// ascending are sorted; none when all values are equal. For an 8x8 block,
+// block holds the pixels the measure compares with (its error then comes
+// from the sorted values).
 void addPattern(CandidateList &list, const uint8_t block[64], const uint8_t sorted[64],
                 const ErrorMeasure &measure, const Estimates &e);
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "bit_string.h"
+#include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/quantise.h"
 #include "codec/scans.h"
@@ -57,7 +58,8 @@ TEST(CoefficientCoding, LaterFrontInsertionsComeFirst) {
     EXPECT_EQ(coded(coefs), field(2, 4) + level2 + level1);
 }
 
-// The bit count the candidate rates use must match the coding exactly.
+// The bit count the candidate rates use must match the coding exactly: the
+// plain count and the one in use.
 TEST(CoefficientCoding, BitCountMatchesTheCodingOnRandomBlocks) {
     std::mt19937 rng(2024);
     for (int round = 0; round < 6000; ++round) {
@@ -90,6 +92,7 @@ TEST(CoefficientCoding, BitCountMatchesTheCodingOnRandomBlocks) {
         }
         uint32_t written = 0;
         coded(coefs, &written);
+        ASSERT_EQ(coefficientBitsScalar(coefs), written) << "round " << round;
         ASSERT_EQ(coefficientBits(coefs), written) << "round " << round;
     }
 }

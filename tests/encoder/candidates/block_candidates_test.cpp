@@ -7,8 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/quantise.h"
+#include "video/block_sad.h"
+#include "video/spatial_candidates.h"
 #include "support/video_planes.h"
 #include "test_estimates.h"
 #include "video/motion_search.h"
@@ -124,6 +127,70 @@ TEST(BlockCandidates, IntraNeedsACoefficientButInterAlwaysHasQuantiserZero) {
     ASSERT_EQ(inter.size(), 1u);
     EXPECT_EQ(f.list[inter[0]].param, 0);
     EXPECT_GT(f.indicesOf(kIntra).size(), 1u);
+}
+
+// The intra and inter candidates of the unpruned list against the plain
+// coding of every quantiser: quantisation, the bits the coefficient coding
+// writes, the decoder's inverse transform, the error. Differences from none
+// (the last inter quantiser with nothing left) to large.
+TEST(BlockCandidates, TransformCandidatesEqualThePlainCoding) {
+    std::mt19937 rng(21);
+    const tavi::video::Estimates e(typicalStats());
+    for (int round = 0; round < 60; ++round) {
+        BlockFixture f(200 + round);
+        const int noise = 1 + round % 5 * 12;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                f.src(x, y) = static_cast<uint8_t>(gradient(x, y) + static_cast<int>(rng() % noise));
+        const int spread = round % 4 == 0 ? 0 : round % 4 == 1 ? 3 : round % 4 == 2 ? 24 : 256;
+        f.referenceFromSource(0);
+        for (int i = 0; i < 64; ++i)
+            f.ref(i % 8, i / 8) += static_cast<uint8_t>(spread == 0 ? 0 : static_cast<int>(rng() % spread) - spread / 2);
+        if (spread == 0) f.ref(round % 8, 3) += 5;
+        const uint8_t *src = &f.src(0, 0), *pred = &f.ref(0, 0);
+        const ptrdiff_t stride = BlockFixture::kSize;
+
+        // Intra: the block's own pixels; inter: the difference to the
+        // reference at motion vector (0, 0).
+        struct Expected {
+            int64_t rate;
+            int32_t error;
+            unsigned q;
+        };
+        std::vector<Expected> intra, inter;
+        int32_t coefs[64];
+        int16_t quantised[64];
+        uint8_t recon[64];
+        tavi::codec::forwardDCT(src, stride, coefs);
+        for (unsigned q = 0; q < 16 && tavi::codec::quantiseIntra(coefs, q, quantised); ++q) {
+            tavi::codec::inverseDCTIntra(recon, 8, quantised, q);
+            intra.push_back({e.s[5] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} + 1024,
+                             blockSad(recon, 8, src, stride), q});
+        }
+        int8_t diff[64];
+        for (int i = 0; i < 64; ++i)
+            diff[i] = static_cast<int8_t>(src[(i / 8) * stride + i % 8] - pred[(i / 8) * stride + i % 8]);
+        tavi::codec::forwardDCT(diff, 8, coefs);
+        for (unsigned q = 0; q < 16; ++q) {
+            const bool ac = tavi::codec::quantiseInter(coefs, q, quantised);
+            tavi::codec::inverseDCTInter(recon, 8, pred, stride, quantised, q);
+            inter.push_back({e.s[6] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} + e.s[4] + 1024,
+                             blockSad(recon, 8, src, stride), q});
+            if (!ac) break;
+        }
+
+        f.collect(false);
+        for (auto [type, expected] : {std::pair{kIntra, &intra}, {kInter, &inter}}) {
+            const std::vector<int> found = f.indicesOf(type);
+            ASSERT_EQ(found.size(), expected->size()) << "round " << round << " type " << int{type};
+            for (size_t n = 0; n < found.size(); ++n) {
+                const Candidate &c = f.list[found[n]];
+                EXPECT_EQ(c.rate, (*expected)[n].rate) << "round " << round << " q " << n;
+                EXPECT_EQ(c.error, (*expected)[n].error) << "round " << round << " q " << n;
+                EXPECT_EQ(c.param, (*expected)[n].q) << "round " << round << " q " << n;
+            }
+        }
+    }
 }
 
 TEST(BlockCandidates, AResidueSeriesEndsAtTheFirstExactStep) {

@@ -55,7 +55,9 @@ struct Planes {
         for (uint32_t j = 0; j < 8; ++j)
             for (uint32_t i = 0; i < 8; ++i) plane[(y + j) * width + x + i] = value;
     }
-    void search() { motionSearch(records.data(), source.data(), reference.data(), width, height); }
+    void search(int range = kMotionRange) {
+        motionSearch(records.data(), source.data(), reference.data(), width, height, range);
+    }
     std::pair<int, int> vector(uint32_t bx, uint32_t by) const {
         const BlockRecord &r = records[by * (width / 8) + bx];
         return {r.motionX, r.motionY};
@@ -91,11 +93,11 @@ TEST(MotionSearch, TheTopLeftBlockFindsItsMatchInsideThePlane) {
 }
 
 // The search without shortcuts: every offset in visiting order, full sums.
-std::pair<int, int> plainSearch(const Planes &p, uint32_t x, uint32_t y) {
+std::pair<int, int> plainSearch(const Planes &p, uint32_t x, uint32_t y, int range) {
     int32_t best = INT32_MAX;
     std::pair<int, int> found{0, 0};
-    for (int dy : offsets(y, p.height)) {
-        for (int dx : offsets(x, p.width)) {
+    for (int dy : offsets(y, p.height, range)) {
+        for (int dx : offsets(x, p.width, range)) {
             int32_t sad = 0;
             for (uint32_t j = 0; j < 8; ++j)
                 for (uint32_t i = 0; i < 8; ++i)
@@ -110,16 +112,21 @@ std::pair<int, int> plainSearch(const Planes &p, uint32_t x, uint32_t y) {
     return found;
 }
 
+// Planes narrower than the range, and wide ones whose inner blocks share
+// their offsets, at the full and at smaller ranges.
 TEST(MotionSearch, AgreesWithASearchWithoutShortcuts) {
     std::mt19937 rng(11);
-    for (auto [w, h] : {std::pair{48u, 40u}, {72u, 24u}}) {
-        Planes p(w, h, 0, 0);
-        p.source = qel::test::variedPicture(rng, w, h);
-        p.reference = qel::test::relatedReference(rng, p.source, w, h);
-        p.search();
-        for (uint32_t by = 0; by < h / 8; ++by)
-            for (uint32_t bx = 0; bx < w / 8; ++bx)
-                ASSERT_EQ(p.vector(bx, by), plainSearch(p, bx * 8, by * 8)) << bx << "," << by;
+    for (auto [w, h] : {std::pair{48u, 40u}, {72u, 24u}, {16u, 16u}, {120u, 16u}}) {
+        for (int range : {kMotionRange, 4, 0}) {
+            Planes p(w, h, 0, 0);
+            p.source = qel::test::variedPicture(rng, w, h);
+            p.reference = qel::test::relatedReference(rng, p.source, w, h);
+            p.search(range);
+            for (uint32_t by = 0; by < h / 8; ++by)
+                for (uint32_t bx = 0; bx < w / 8; ++bx)
+                    ASSERT_EQ(p.vector(bx, by), plainSearch(p, bx * 8, by * 8, range))
+                        << w << "x" << h << " range " << range << " block " << bx << "," << by;
+        }
     }
 }
 

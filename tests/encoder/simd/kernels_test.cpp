@@ -16,6 +16,7 @@
 #include "codec/simd_level.h"
 #include "video/block_sad.h"
 #include "video/motion_search.h"
+#include "video/pattern_block.h"
 #include "video/run_block.h"
 #include "video/run_candidates.h"
 
@@ -153,19 +154,77 @@ TEST_P(Kernels, MotionSearchEqualsPlain) {
     }
 }
 
-TEST(CoefficientLevels, Avx2EqualsPlain) {
+// Dense blocks of small and of any magnitudes, -32768, sparse blocks (a
+// few coefficients, or one quadrant of squares, or the DC alone).
+void randomCoefficients(std::mt19937 &rng, int trial, int16_t coefs[64]) {
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
+    std::fill(coefs, coefs + 64, int16_t{0});
+    switch (trial % 5) {
+        case 0:
+        case 1: {
+            const int range = trial % 2 == 0 ? 3 : 32768;
+            for (int i = 0; i < 64; ++i) coefs[i] = static_cast<int16_t>(any(-range, range - 1));
+            break;
+        }
+        case 2:
+            for (int n = any(1, 6); n > 0; --n) {
+                const int bits = any(0, 15);
+                coefs[any(0, 63)] = static_cast<int16_t>(any(-(1 << bits), (1 << bits) - 1));
+            }
+            break;
+        case 3: {
+            const int row = 4 * any(0, 1), column = 4 * any(0, 1);
+            for (int i = 0; i < 16; ++i)
+                if (any(0, 2) == 0) coefs[(row + i / 4) * 8 + column + i % 4] = static_cast<int16_t>(any(-40, 40));
+            break;
+        }
+        default: coefs[0] = static_cast<int16_t>(any(-32768, 32767)); break;
+    }
+    if (trial % 7 == 0) coefs[trial % 64] = -32768;
+}
+
+TEST(CoefficientBits, Avx2EqualsPlain) {
     if (tavi::codec::cpuSimdLevel() < SimdLevel::kAvx2) GTEST_SKIP() << "no AVX2";
     std::mt19937 rng(11);
-    for (int trial = 0; trial < 5000; ++trial) {
+    for (int trial = 0; trial < 20000; ++trial) {
         int16_t coefs[64];
-        const int range = trial % 3 == 0 ? 3 : trial % 3 == 1 ? 300 : 32768;
-        for (int16_t &c : coefs)
-            c = static_cast<int16_t>(std::uniform_int_distribution<int>(-range, range - 1)(rng));
-        if (trial % 7 == 0) coefs[trial % 64] = -32768;
-        tavi::codec::CoefficientLevels expected, actual;
-        tavi::codec::coefficientLevelsScalar(coefs, expected);
-        tavi::codec::coefficientLevelsAvx2(coefs, actual);
-        ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof expected)) << "trial " << trial;
+        randomCoefficients(rng, trial, coefs);
+        ASSERT_EQ(tavi::codec::coefficientBitsScalar(coefs), tavi::codec::coefficientBitsAvx2(coefs))
+            << "trial " << trial;
+    }
+}
+
+// Transformed pixels and differences at every quantiser, and any values.
+TEST_P(Kernels, QuantiseAndCountEqualsPlain) {
+    const auto &tables = tavi::codec::quantTables();
+    const auto simd = tavi::codec::quantiseCountKernel(GetParam());
+    for (int trial = 0; trial < 8000; ++trial) {
+        int32_t coefs[64];
+        if (trial % 3 == 2) {
+            const int range = trial % 2 == 0 ? 4200000 : 2147483647;
+            for (int32_t &c : coefs) c = std::uniform_int_distribution<int32_t>(-range, range)(rng);
+        } else {
+            int16_t values[64];
+            randomCoefficients(rng, trial, values);
+            uint8_t pixels[64];
+            int8_t diff[64];
+            for (int i = 0; i < 64; ++i) {
+                pixels[i] = static_cast<uint8_t>(values[i]);
+                diff[i] = static_cast<int8_t>(values[i] % 128);
+            }
+            if (trial % 3 == 0)
+                tavi::codec::forwardDCT(pixels, 8, coefs);
+            else
+                tavi::codec::forwardDCT(diff, 8, coefs);
+        }
+        const int32_t *table = tableRow(tables.intraQuant, tables.interQuant, trial % 3 == 0, trial % 16);
+        int16_t expected[64], actual[64];
+        uint32_t expectedBits = 0, actualBits = 0;
+        const bool expectedAc = tavi::codec::quantiseCountScalar(coefs, table, expected, expectedBits);
+        const bool actualAc = simd(coefs, table, actual, actualBits);
+        ASSERT_EQ(expectedAc, actualAc) << "trial " << trial;
+        ASSERT_EQ(0, std::memcmp(expected, actual, sizeof expected)) << "trial " << trial;
+        ASSERT_EQ(expectedBits, actualBits) << "trial " << trial;
     }
 }
 
@@ -233,6 +292,39 @@ TEST_P(Kernels, RunFlatteningKernelsEqualPlain) {
         const auto centre = static_cast<uint8_t>(trial % 3 == 0 ? 0 : trial % 3 == 1 ? 255 : rng());
         ASSERT_EQ(plain.spreadError(values, n, centre), simd.spreadError(values, n, centre))
             << "trial " << trial << " n " << n;
+    }
+}
+
+// Blocks of noise, of two values and flat, with colours of every order,
+// equal colours and colours at equal distances; strides of 8 and wider.
+TEST_P(Kernels, PatternCodingEqualsPlain) {
+    const auto simd = tavi::video::patternCoder(GetParam());
+    for (int trial = 0; trial < 6000; ++trial) {
+        const ptrdiff_t srcStride = trial % 3 == 0 ? 8 : 24, dstStride = trial % 2 == 0 ? 8 : 17;
+        std::vector<uint8_t> src(8 * srcStride);
+        const int a = static_cast<int>(rng() % 256), b = static_cast<int>(rng() % 256);
+        for (uint8_t &x : src) {
+            switch (trial % 4) {
+                case 0: x = static_cast<uint8_t>(rng()); break;
+                case 1: x = static_cast<uint8_t>(rng() % 2 ? a : b); break;
+                case 2: x = static_cast<uint8_t>(a); break;
+                default: x = static_cast<uint8_t>(std::clamp(a + static_cast<int>(rng() % 9) - 4, 0, 255)); break;
+            }
+        }
+        int c0 = static_cast<int>(rng() % 256), c1 = static_cast<int>(rng() % 256);
+        if (trial % 5 == 0) c1 = c0;
+        if (trial % 5 == 1) {  // the block's value halfway between the colours
+            c0 = std::max(a - 3, 0);
+            c1 = std::min(a + 3, 255);
+        }
+        const unsigned param = static_cast<unsigned>(c0 + 256 * c1);
+        std::vector<uint8_t> expected(8 * dstStride, 7), actual(8 * dstStride, 7);
+        const tavi::video::PatternCoding e =
+            tavi::video::codePatternScalar(src.data(), srcStride, param, expected.data(), dstStride);
+        const tavi::video::PatternCoding g = simd(src.data(), srcStride, param, actual.data(), dstStride);
+        ASSERT_EQ(0, std::memcmp(e.colours, g.colours, 2)) << "trial " << trial;
+        ASSERT_EQ(0, std::memcmp(e.rows, g.rows, 8)) << "trial " << trial;
+        ASSERT_EQ(expected, actual) << "trial " << trial;
     }
 }
 
