@@ -42,13 +42,15 @@ test-asan:
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest -j $(CTEST_JOBS) --output-on-failure --no-tests=error
 
-# The concurrency tests under ThreadSanitizer: only their program and the
-# libraries it needs are built.
+# The concurrency tests and the encoder's thread tests (worker pool, work
+# in bands, files alike for every thread count) under ThreadSanitizer: only
+# their programs and the libraries they need are built.
 test-tsan:
 	@$(CONFIGURE) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_BUILD_GUI=OFF -DQEL_BUILD_BENCH=OFF \
 	  "-DCMAKE_C_FLAGS=-fsanitize=thread" "-DCMAKE_CXX_FLAGS=-fsanitize=thread"
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target reliability_concurrency_test
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target reliability_concurrency_test test_encoder_threads
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./tests/reliability_concurrency_test
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_encoder_threads
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

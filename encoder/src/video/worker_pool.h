@@ -6,6 +6,7 @@
 // thread count.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,20 +33,29 @@ public:
     void run(uint32_t count, const std::function<void(uint32_t)> &task);
 
 private:
+    using Task = std::function<void(uint32_t)>;
+
     void workerLoop();
-    void drain();
+    // Takes indices of the job of generation `generation` until none is left.
+    void drain(uint32_t generation);
+    // Waits a little, then sleeps, until a job after `generation` is posted
+    // or the pool stops; false when it stops.
+    bool awaitJob(uint32_t generation);
 
     const uint32_t threads_;
     std::vector<std::thread> workers_;
+    // The posted job: its generation, index count and next index to hand
+    // out in one word, so that a thread still busy with an earlier job can
+    // never take an index of a later one.
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<const Task *> task_{nullptr};
+    std::atomic<uint32_t> unfinished_{0};  // indices not yet done
+    std::atomic<bool> stopping_{false};
+    uint32_t generation_ = 0;  // of the last job posted (the posting thread's)
+    // For sleeping between jobs and while the last indices finish.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(uint32_t)> *task_ = nullptr;
-    uint32_t count_ = 0;
-    uint32_t next_ = 0;        // next index to hand out
-    uint32_t unfinished_ = 0;  // indices handed out or waiting
-    uint64_t generation_ = 0;  // bumped for each job
-    bool stopping_ = false;
 };
 
 // The number of threads a session uses when its host chose none: the
