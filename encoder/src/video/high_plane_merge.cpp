@@ -1,5 +1,6 @@
 #include "video/high_plane_merge.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "video/allocation.h"
@@ -30,13 +31,16 @@ void offerEightByEight(BlockRecord &area, const BlockRecord *topLeft, uint32_t c
     storeCandidates(area, list, n, 0);
 }
 
-// Chosen rates of the 8x8 blocks outside every whole 16x16 area.
+// Chosen rates of the 8x8 blocks outside every whole 16x16 area: the right
+// column when the columns are odd, the bottom row when the rows are.
 int64_t uncoveredRate(const PlaneLayout &p, const BlockRecord *low) {
     const uint32_t columns = p.columns(), rows = p.rows();
+    const uint32_t coveredRows = rows / 2 * 2;
     int64_t sum = 0;
-    for (uint32_t by = 0; by < rows; ++by)
-        for (uint32_t bx = 0; bx < columns; ++bx)
-            if (bx >= columns / 2 * 2 || by >= rows / 2 * 2) sum += low[by * columns + bx].rate;
+    if (columns % 2 == 1)
+        for (uint32_t by = 0; by < coveredRows; ++by) sum += low[by * columns + columns - 1].rate;
+    for (uint32_t by = coveredRows; by < rows; ++by)
+        for (uint32_t bx = 0; bx < columns; ++bx) sum += low[by * columns + bx].rate;
     return sum;
 }
 
@@ -53,46 +57,54 @@ void rewriteScaled(const BlockRecord &area, BlockRecord *topLeft, uint32_t colum
     br.type = kScaled;
 }
 
+// Runs area(plane, low records of the plane, area record, area column, area
+// row) for every area of the present planes, in bands on workers.
+template <class Area>
+void forEachArea(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
+                 WorkerPool *workers, const Area &area) {
+    Bands(workers, layout.highTotal, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
+        for (int i = 0; i < layout.count; ++i) {
+            const PlaneLayout &p = layout.planes[i];
+            const uint64_t from = std::max<uint64_t>(begin, p.highOffset);
+            const uint64_t to = std::min<uint64_t>(end, uint64_t{p.highOffset} + p.highCount);
+            const uint32_t areaColumns = p.width / 16;
+            for (uint64_t a = from; a < to; ++a) {
+                const uint64_t inPlane = a - p.highOffset;
+                area(p, low + p.lowOffset, high[a], inPlane % areaColumns, inPlane / areaColumns);
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void mergeHighPlanes(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
                      uint32_t budgetBytes, StepEntry *queue, WorkerPool *workers) {
-    int64_t uncovered = 0;
     std::atomic<uint32_t> bandwidthErrors{0};
-    for (int i = 0; i < layout.count; ++i) {
-        const PlaneLayout &p = layout.planes[i];
-        BlockRecord *planeLow = low + p.lowOffset;
-        const uint32_t columns = p.columns(), areaColumns = p.width / 16;
-        Bands(workers, p.highCount, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
-            uint32_t errors = 0;
-            for (uint64_t a = begin; a < end; ++a) {
-                const uint64_t ax = a % areaColumns, ay = a / areaColumns;
-                offerEightByEight(high[p.highOffset + a], planeLow + 2 * ay * columns + 2 * ax,
-                                  columns, errors);
-            }
-            bandwidthErrors += errors;
-        });
-        uncovered += uncoveredRate(p, planeLow);
-    }
+    forEachArea(layout, low, high, workers,
+                [&](const PlaneLayout &p, BlockRecord *planeLow, BlockRecord &area, uint64_t ax,
+                    uint64_t ay) {
+                    uint32_t errors = 0;
+                    offerEightByEight(area, planeLow + 2 * ay * p.columns() + 2 * ax, p.columns(),
+                                      errors);
+                    if (errors != 0) bandwidthErrors += errors;
+                });
     showBandwidthErrors(bandwidthErrors);
 
+    int64_t uncovered = 0;
+    for (int i = 0; i < layout.count; ++i)
+        uncovered += uncoveredRate(layout.planes[i], low + layout.planes[i].lowOffset);
     const int64_t uncoveredBytes = uncovered / 2048;
     const uint32_t budget =
         uncoveredBytes >= budgetBytes ? 0 : static_cast<uint32_t>(budgetBytes - uncoveredBytes);
     allocate(high, layout.highTotal, budget, queue, workers);
 
-    for (int i = 0; i < layout.count; ++i) {
-        const PlaneLayout &p = layout.planes[i];
-        const uint32_t columns = p.columns(), areaColumns = p.width / 16;
-        Bands(workers, p.highCount, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
-            for (uint64_t a = begin; a < end; ++a) {
-                const BlockRecord &area = high[p.highOffset + a];
-                if (area.type == kKeepEightByEight || area.type == kSkip) continue;
-                const uint64_t ax = a % areaColumns, ay = a / areaColumns;
-                rewriteScaled(area, low + p.lowOffset + 2 * ay * columns + 2 * ax, columns);
-            }
-        });
-    }
+    forEachArea(layout, low, high, workers,
+                [&](const PlaneLayout &p, BlockRecord *planeLow, const BlockRecord &area,
+                    uint64_t ax, uint64_t ay) {
+                    if (area.type == kKeepEightByEight || area.type == kSkip) return;
+                    rewriteScaled(area, planeLow + 2 * ay * p.columns() + 2 * ax, p.columns());
+                });
 }
 
 }  // namespace tavi::video

@@ -42,7 +42,8 @@ struct PlaneWork {
     uint8_t *out;
     uint32_t outCapacity;
     TaviPlaneStats *stats;
-    uint32_t size = 0;  // of the bitstream written
+    uint32_t size = 0;   // of the bitstream written
+    uint64_t error = 0;  // of the reconstruction against the source
 };
 
 // The frame's working memory, one block: the low records at its head, the
@@ -114,14 +115,20 @@ int planeWork(TaviMakeSession &s, uint32_t slot, const FrameLayout &layout, Plan
 template <class Report>
 bool writePlanes(WorkerPool *workers, PlaneWork *planes, int count, const FrameMemory &memory,
                  bool key, const Report &starting) {
+    const bool together = workers != nullptr && count > 1;
+    // A plane written, its error is summed at once: by the thread that wrote
+    // it when the planes are written together.
     const auto write = [&](PlaneWork &w, uint8_t *scratch, uint64_t bytes) {
         ScratchPool pool(scratch, bytes);
         const BlockRecord *records = memory.low + w.layout.lowOffset;
         w.size = encodePlane(w.recon, w.out, w.outCapacity, pool, records, w.source, w.reference,
                              w.layout.width, w.layout.height, key, w.stats);
+        if (w.size != 0)
+            w.error = planeAbsDifference(together ? nullptr : workers, w.recon, w.source,
+                                         w.layout.width, w.layout.height);
         return w.size != 0;
     };
-    if (workers != nullptr && count > 1) {
+    if (together) {
         for (int i = 0; i < count; ++i) starting(planes[i]);
         workers->run(static_cast<uint32_t>(count), [&](uint32_t i) {
             if (i == 0)
@@ -194,9 +201,7 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     session.reconIndex = (session.reconIndex & 1) ^ 1;
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
-        const uint64_t error = planeAbsDifference(workers, w.recon, w.source, w.layout.width,
-                                                  w.layout.height);
-        outErrors[w.layout.id] = static_cast<uint32_t>(std::min<uint64_t>(error, UINT32_MAX));
+        outErrors[w.layout.id] = static_cast<uint32_t>(std::min<uint64_t>(w.error, UINT32_MAX));
         foldColourCost(*w.stats);
     }
     return 1;
