@@ -1,5 +1,6 @@
 #include "video/allocation.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -31,11 +32,12 @@ void queueNext(StepQueue &queue, BlockRecord &r, uint32_t index) {
 void allocate(BlockRecord *records, uint32_t count, uint32_t budgetBytes, StepEntry *storage,
               WorkerPool *workers) {
     // Every record at its cheapest candidate, and its first step marked in
-    // storage at its own index (a record with one candidate marks none).
+    // storage at its own index (a record with one candidate marks none);
+    // the rates of all records' rising steps summed.
     const Bands bands(workers, count, 1, kBandRecords);
-    std::atomic<int64_t> cheapest{0};
+    std::atomic<int64_t> cheapest{0}, climb{0};
     bands.run([&](uint32_t, uint64_t begin, uint64_t end) {
-        int64_t sum = 0;
+        int64_t sum = 0, up = 0;
         for (uint64_t i = begin; i < end; ++i) {
             BlockRecord &r = records[i];
             r.chosen = 0;
@@ -46,24 +48,40 @@ void allocate(BlockRecord *records, uint32_t count, uint32_t budgetBytes, StepEn
             if (r.count > 1) {
                 r.nextStep = r.rates[1] - r.rates[0];
                 storage[i] = {slopeOf(r, 0), 0, static_cast<uint32_t>(i)};
+                for (int c = 1; c < r.count; ++c)
+                    up += std::max<int64_t>(0, int64_t{r.rates[c]} - r.rates[c - 1]);
             }
         }
         cheapest += sum;
+        climb += up;
     });
-    // The first steps queued in record order.
-    uint32_t queued = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        if (storage[i].record != UINT32_MAX) storage[queued++] = storage[i];
-    StepQueue queue(storage, count, queued);
-
     int64_t remaining = budgetBytes >= 1048576 ? kLargestRemaining : int64_t{budgetBytes} * 2048;
     remaining -= cheapest;
-    while (remaining > 0 && !queue.empty()) {
-        const uint32_t i = queue.pop();
-        BlockRecord &r = records[i];
-        remaining -= r.nextStep;
-        ++r.chosen;
-        queueNext(queue, r, i);
+
+    if (remaining - climb > 0) {
+        // Budget is left before every step whatever their order: each record
+        // takes all of its steps.
+        bands.run([&](uint32_t, uint64_t begin, uint64_t end) {
+            for (uint64_t i = begin; i < end; ++i) {
+                BlockRecord &r = records[i];
+                if (r.count <= 1) continue;
+                r.chosen = static_cast<int8_t>(r.count - 1);
+                r.nextStep = r.rates[r.count - 1] - r.rates[r.count - 2];
+            }
+        });
+    } else {
+        // The first steps queued in record order.
+        uint32_t queued = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            if (storage[i].record != UINT32_MAX) storage[queued++] = storage[i];
+        StepQueue queue(storage, count, queued);
+        while (remaining > 0 && !queue.empty()) {
+            const uint32_t i = queue.pop();
+            BlockRecord &r = records[i];
+            remaining -= r.nextStep;
+            ++r.chosen;
+            queueNext(queue, r, i);
+        }
     }
     bands.run([&](uint32_t, uint64_t begin, uint64_t end) {
         for (uint64_t i = begin; i < end; ++i) {
