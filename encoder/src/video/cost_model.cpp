@@ -1,9 +1,12 @@
 #include "video/cost_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "video/changed_colours.h"
+#include "video/work_bands.h"
 
 namespace tavi::video {
 namespace {
@@ -25,24 +28,8 @@ uint32_t groupEstimate(TaviStatsGroup &g, uint32_t previous) {
     return static_cast<uint32_t>(std::clamp<uint64_t>(estimate, g.min, std::max(g.min, g.max)));
 }
 
-}  // namespace
-
-void updateEstimates(TaviPlaneStats &stats) {
-    TaviStatsGroup *groups[8] = {&stats.g0, &stats.g1, nullptr,   &stats.g3,
-                                 &stats.g4, &stats.g5, &stats.g6, &stats.g7};
-    for (int k = 0; k < 8; ++k)
-        if (groups[k] != nullptr) stats.estimate[k] = groupEstimate(*groups[k], stats.estimate[k]);
-}
-
-void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t *reference,
-                      uint32_t width, uint32_t height) {
-    updateColourCost(nullptr, stats, plane, reference, width, height);
-}
-
-void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t *plane,
-                      const uint8_t *reference, uint32_t width, uint32_t height) {
-    uint64_t histogram[256] = {};
-    changedColourHistogram(workers, plane, reference, width, height, histogram);
+// The colour estimate from the histogram of a plane's changed pixels.
+void setColourCost(TaviPlaneStats &stats, const uint64_t (&histogram)[256]) {
     uint64_t n = 0;
     for (uint64_t c : histogram) n += c;
 
@@ -67,6 +54,56 @@ void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t 
     stats.colourOffset = static_cast<int32_t>(estimate - static_cast<int64_t>(a));
     stats.colourCorrection = static_cast<int32_t>(stats.estimate[2] >> 8);
     stats.colourWeight = 1;
+}
+
+}  // namespace
+
+void updateEstimates(TaviPlaneStats &stats) {
+    TaviStatsGroup *groups[8] = {&stats.g0, &stats.g1, nullptr,   &stats.g3,
+                                 &stats.g4, &stats.g5, &stats.g6, &stats.g7};
+    for (int k = 0; k < 8; ++k)
+        if (groups[k] != nullptr) stats.estimate[k] = groupEstimate(*groups[k], stats.estimate[k]);
+}
+
+void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t *reference,
+                      uint32_t width, uint32_t height) {
+    updateColourCost(nullptr, stats, plane, reference, width, height);
+}
+
+void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t *plane,
+                      const uint8_t *reference, uint32_t width, uint32_t height) {
+    uint64_t histogram[256] = {};
+    changedColourHistogram(workers, plane, reference, width, height, histogram);
+    setColourCost(stats, histogram);
+}
+
+void updateColourCosts(WorkerPool *workers, const ColourCostPlane *planes, int count) {
+    uint64_t total = 0;
+    for (int p = 0; p < count; ++p) total += uint64_t{planes[p].width} * planes[p].height;
+    // The planes' pixels one after the other in bands; a band's pieces of
+    // each plane are counted apart and the bands added in order.
+    const Bands bands(workers, total, 64, 1 << 15);
+    const auto histograms = static_cast<size_t>(std::max(count, 0));
+    std::vector<std::array<uint64_t, 256>> counts(bands.count() * histograms);
+    bands.run([&](uint32_t band, uint64_t begin, uint64_t end) {
+        uint64_t at = 0;  // where plane p starts
+        for (size_t p = 0; p < histograms; ++p) {
+            const ColourCostPlane &c = planes[p];
+            const uint64_t size = uint64_t{c.width} * c.height;
+            std::array<uint64_t, 256> &histogram = counts[band * histograms + p];
+            histogram.fill(0);
+            const uint64_t from = std::max(begin, at), to = std::min(end, at + size);
+            if (from < to)
+                changedColoursKernel()(c.plane, c.reference, from - at, to - at, histogram.data());
+            at += size;
+        }
+    });
+    for (size_t p = 0; p < histograms; ++p) {
+        uint64_t histogram[256] = {};
+        for (uint32_t band = 0; band < bands.count(); ++band)
+            for (int v = 0; v < 256; ++v) histogram[v] += counts[band * histograms + p][v];
+        setColourCost(*planes[p].stats, histogram);
+    }
 }
 
 void foldColourCost(TaviPlaneStats &stats) {

@@ -34,6 +34,16 @@ void updateColourCost(TaviPlaneStats &stats, const uint8_t *plane, const uint8_t
 void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t *plane,
                       const uint8_t *reference, uint32_t width, uint32_t height);
 
+// The same for several planes at once, their pixels counted in one run of
+// bands.
+struct ColourCostPlane {
+    TaviPlaneStats *stats;
+    const uint8_t *plane;
+    const uint8_t *reference;  // null in a key frame
+    uint32_t width, height;
+};
+void updateColourCosts(WorkerPool *workers, const ColourCostPlane *planes, int count);
+
 // After the frame: the correction becomes the measured cost per colour less
 // the entropy estimate.
 void foldColourCost(TaviPlaneStats &stats);

@@ -171,11 +171,12 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
 
     // Per-pixel work and the candidate lists of single blocks are spread
     // over the session's threads, plane after plane.
+    ColourCostPlane colours[kPlaneCount];
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
-        updateColourCost(workers, *w.stats, w.source, w.reference, w.layout.width,
-                         w.layout.height);
+        colours[i] = {w.stats, w.source, w.reference, w.layout.width, w.layout.height};
     }
+    updateColourCosts(workers, colours, count);
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
         status(kTexts[w.layout.id].compressing);

@@ -116,5 +116,45 @@ TEST(BandedPlanes, ErrorAndColourCostAsOneBand) {
     }
 }
 
+// Several planes counted in one run of bands (a band may hold the end of
+// one plane and the start of the next) give each plane the colour cost it
+// gets alone.
+TEST(BandedPlanes, ColourCostsOfSeveralPlanesAsEachAlone) {
+    std::mt19937 rng(15);
+    const uint32_t sizes[][2] = {{640, 480}, {320, 240}, {320, 240}, {24, 8}, {1280, 720}};
+    std::vector<std::vector<uint8_t>> planes, references;
+    std::vector<TaviPlaneStats> alone;
+    std::vector<tavi::video::ColourCostPlane> together;
+    for (const auto &size : sizes) {
+        planes.push_back(screenPlane(size[0], size[1], rng));
+        references.push_back(planes.back());
+        for (uint8_t &v : references.back()) v = static_cast<uint8_t>(v + rng() % 5 - 2);
+    }
+    for (size_t p = 0; p < planes.size(); ++p) {
+        TaviPlaneStats stats{};
+        stats.colourMax = 100000;
+        stats.colourCorrection = static_cast<int32_t>(p * 100);
+        const uint8_t *reference = p == 1 ? nullptr : references[p].data();
+        together.push_back({nullptr, planes[p].data(), reference, sizes[p][0], sizes[p][1]});
+        alone.push_back(stats);
+    }
+    for (uint32_t threads : {1u, 2u, 3u}) {
+        WorkerPool pool(threads);
+        for (int count : {3, 5}) {
+            std::vector<TaviPlaneStats> expected(alone.begin(), alone.begin() + count), actual = expected;
+            for (int p = 0; p < count; ++p) {
+                tavi::video::updateColourCost(expected[p], together[p].plane, together[p].reference,
+                                              together[p].width, together[p].height);
+                together[p].stats = &actual[p];
+            }
+            tavi::video::updateColourCosts(&pool, together.data(), count);
+            for (int p = 0; p < count; ++p) {
+                EXPECT_EQ(actual[p].estimate[2], expected[p].estimate[2]) << threads << " " << p;
+                EXPECT_EQ(actual[p].colourOffset, expected[p].colourOffset) << threads << " " << p;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace threads_test
