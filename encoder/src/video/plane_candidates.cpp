@@ -10,35 +10,48 @@
 namespace tavi::video {
 namespace {
 
-void forEachRow(WorkerPool *workers, uint32_t rows, const std::function<void(uint32_t)> &row) {
+// Calls row(plane, row) for the rows of every plane (rowsOf(plane) each),
+// plane after plane, as one job of the workers.
+template <class RowsOf, class Row>
+void forEachRow(WorkerPool *workers, const CandidatePlane *planes, int count, const RowsOf &rowsOf,
+                const Row &row) {
+    uint32_t total = 0;
+    for (int p = 0; p < count; ++p) total += rowsOf(planes[p]);
+    const auto one = [&](uint32_t r) {
+        int p = 0;
+        while (r >= rowsOf(planes[p])) r -= rowsOf(planes[p++]);
+        row(planes[p], r);
+    };
     if (workers != nullptr) {
-        workers->run(rows, row);
+        workers->run(total, one);
     } else {
-        for (uint32_t r = 0; r < rows; ++r) row(r);
+        for (uint32_t r = 0; r < total; ++r) one(r);
     }
 }
 
 }  // namespace
 
-void buildPlaneCandidates8(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
-                           const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                           const TaviPlaneStats &stats) {
+void buildFrameCandidates8(WorkerPool *workers, const CandidatePlane *planes, int count, bool key) {
     std::atomic<uint32_t> bandwidthErrors{0};
-    forEachRow(workers, height / 8, [&](uint32_t row) {
-        if (!key) motionSearchRow(records, source, reference, width, height, row);
-        uint32_t errors = 0;
-        buildCandidateRow8(records, source, reference, width, height, key, stats, row, errors);
-        if (errors != 0) bandwidthErrors += errors;
-    });
+    forEachRow(
+        workers, planes, count, [](const CandidatePlane &p) { return p.height / 8; },
+        [&](const CandidatePlane &p, uint32_t row) {
+            if (!key) motionSearchRow(p.low, p.source, p.reference, p.width, p.height, row);
+            uint32_t errors = 0;
+            buildCandidateRow8(p.low, p.source, p.reference, p.width, p.height, key, *p.stats, row,
+                               errors);
+            if (errors != 0) bandwidthErrors += errors;
+        });
     showBandwidthErrors(bandwidthErrors);
 }
 
-void buildPlaneCandidates16(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
-                            const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                            const TaviPlaneStats &stats, const BlockRecord *low) {
-    forEachRow(workers, height / 16, [&](uint32_t row) {
-        buildCandidateRow16(records, source, reference, width, key, stats, row, low);
-    });
+void buildFrameCandidates16(WorkerPool *workers, const CandidatePlane *planes, int count,
+                            bool key) {
+    forEachRow(
+        workers, planes, count, [](const CandidatePlane &p) { return p.height / 16; },
+        [&](const CandidatePlane &p, uint32_t row) {
+            buildCandidateRow16(p.high, p.source, p.reference, p.width, key, *p.stats, row, p.low);
+        });
 }
 
 }  // namespace tavi::video

@@ -1,9 +1,9 @@
-// The candidate phase of one plane with its rows spread over a session's
-// worker threads: the motion search and candidate lists of the 8x8 blocks,
-// or the candidate lists of the 16x16 areas. Every row depends only on the
-// pictures and the cost model, so the records come out the same for every
-// thread count; messages of failed hull walks are shown once the plane's
-// rows are done, as many as the rows met.
+// The candidate phase of a frame with the rows of all its planes spread
+// over a session's worker threads: the motion search and candidate lists of
+// the 8x8 blocks, or the candidate lists of the 16x16 areas. Every row
+// depends only on the pictures and the cost model, so the records come out
+// the same for every thread count; messages of failed hull walks are shown
+// once the rows are done, as many as the rows met.
 #pragma once
 
 #include <cstdint>
@@ -14,17 +14,23 @@
 
 namespace tavi::video {
 
-// workers may be null (everything on the calling thread). reference is null
-// in a key frame; in a non-key frame each block's motion search comes
-// before its candidates.
-void buildPlaneCandidates8(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
-                           const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                           const TaviPlaneStats &stats);
+// One present plane of a frame.
+struct CandidatePlane {
+    BlockRecord *low;   // its 8x8 records
+    BlockRecord *high;  // its 16x16 area records
+    const uint8_t *source;
+    const uint8_t *reference;  // null in a key frame
+    uint32_t width, height;
+    const TaviPlaneStats *stats;
+};
 
-// low: the plane's 8x8 records with their lists built (areas that keep
-// their blocks whatever they offer are passed over), or null.
-void buildPlaneCandidates16(WorkerPool *workers, BlockRecord *records, const uint8_t *source,
-                            const uint8_t *reference, uint32_t width, uint32_t height, bool key,
-                            const TaviPlaneStats &stats, const BlockRecord *low = nullptr);
+// workers may be null (everything on the calling thread). In a non-key
+// frame each block's motion search comes before its candidates.
+void buildFrameCandidates8(WorkerPool *workers, const CandidatePlane *planes, int count, bool key);
+
+// After the 8x8 lists: areas whose blocks keep themselves whatever the area
+// offers are passed over (keepsItsBlocks).
+void buildFrameCandidates16(WorkerPool *workers, const CandidatePlane *planes, int count,
+                            bool key);
 
 }  // namespace tavi::video

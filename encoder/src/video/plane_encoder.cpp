@@ -177,18 +177,18 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
         colours[i] = {w.stats, w.source, w.reference, w.layout.width, w.layout.height};
     }
     updateColourCosts(workers, colours, count);
+    // The rows of all planes go to the threads as one job for each block
+    // size; each plane's text comes before the job that covers it.
+    CandidatePlane candidates[kPlaneCount];
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
+        candidates[i] = {lowOf(w),      high + w.layout.highOffset, w.source, w.reference,
+                         w.layout.width, w.layout.height,           w.stats};
         status(kTexts[w.layout.id].compressing);
-        buildPlaneCandidates8(workers, lowOf(w), w.source, w.reference, w.layout.width,
-                              w.layout.height, key, *w.stats);
     }
-    for (int i = 0; i < count; ++i) {
-        const PlaneWork &w = planes[i];
-        status(kTexts[w.layout.id].compressingHigh);
-        buildPlaneCandidates16(workers, high + w.layout.highOffset, w.source, w.reference,
-                               w.layout.width, w.layout.height, key, *w.stats, lowOf(w));
-    }
+    buildFrameCandidates8(workers, candidates, count, key);
+    for (int i = 0; i < count; ++i) status(kTexts[planes[i].layout.id].compressingHigh);
+    buildFrameCandidates16(workers, candidates, count, key);
     status(kAllocatingText);
     allocate(memory.low, layout.lowTotal, budget, memory.queue, workers);
     status(kMergingText);
