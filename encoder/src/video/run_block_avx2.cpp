@@ -36,7 +36,7 @@ void segmentRanges(const uint8_t v[64], uint8_t range[16][64]) {
 }
 
 void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
-    x86::growSegmentInRegister(v, start, tolerance, m);
+    x86::growSegmentInRegister<true>(v, start, tolerance, m);
 }
 
 int32_t spreadError(const uint8_t *values, int n, uint8_t centre) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ namespace {
 // keeps the values not above x, puts x after them and moves the larger ones
 // up. The error is one vpsadbw against the median, the unused places taken
 // as the median itself.
+// kByteShuffle: the median is picked by a byte shuffle (a kernel compiled
+// for a target that has one) rather than read back from memory.
+template <bool kByteShuffle>
 inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned tolerance, SegmentMedians &m) {
     const int limit = std::min(16, 64 - start);
     int length = m.length[start];
@@ -42,9 +46,20 @@ inline void growSegmentInRegister(const uint8_t v[64], int start, unsigned toler
         sorted = _mm_min_epu8(sorted, _mm_max_epu8(_mm_slli_si128(sorted, 1), x));
     }
     _mm_store_si128(reinterpret_cast<__m128i *>(stored), sorted);
-    const int median = length % 2 == 1 ? stored[length / 2]
-                                        : (stored[length / 2 - 1] + stored[length / 2]) / 2;
-    const __m128i med = _mm_set1_epi8(static_cast<char>(median));
+    __m128i med;
+    if constexpr (kByteShuffle) {
+        // The middle value (or the two, averaged down) in every byte.
+        const __m128i upper = _mm_shuffle_epi8(sorted, _mm_set1_epi8(static_cast<char>(length / 2)));
+        const __m128i lower =
+            _mm_shuffle_epi8(sorted, _mm_set1_epi8(static_cast<char>((length - 1) / 2)));
+        med = _mm_sub_epi8(_mm_avg_epu8(lower, upper),
+                           _mm_and_si128(_mm_xor_si128(lower, upper), _mm_set1_epi8(1)));
+    } else {
+        const int middle = length % 2 == 1 ? stored[length / 2]
+                                            : (stored[length / 2 - 1] + stored[length / 2]) / 2;
+        med = _mm_set1_epi8(static_cast<char>(middle));
+    }
+    const int median = _mm_cvtsi128_si32(med) & 0xFF;
     const __m128i inside =
         _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
                        _mm_set1_epi8(static_cast<char>(length)));
