@@ -68,14 +68,8 @@ void inverseTransformScalar(const int16_t coefs[64], const int32_t dequant[64],
 }
 
 InverseTransform inverseTransform(SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const SimdLevel usable = std::min(level, cpuSimdLevel());
-    if (usable == SimdLevel::kAvx2) return inverseTransformAvx2;
-    if (usable == SimdLevel::kSse2) return inverseTransformSse2;
-#else
-    (void)level;
-#endif
-    return inverseTransformScalar;
+    return kernelFor(level, inverseTransformScalar, TAVI_X86(inverseTransformSse2),
+                     TAVI_X86(inverseTransformAvx2));
 }
 
 InverseTransform inverseTransform() {

@@ -35,14 +35,7 @@ bool quantiseCountSse2(const int32_t coefs[64], const int32_t table[64], int16_t
 #endif
 
 QuantiseKernel quantiseKernel(SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const SimdLevel usable = std::min(level, cpuSimdLevel());
-    if (usable == SimdLevel::kAvx2) return quantiseAvx2;
-    if (usable == SimdLevel::kSse2) return quantiseSse2;
-#else
-    (void)level;
-#endif
-    return quantiseScalar;
+    return kernelFor(level, quantiseScalar, TAVI_X86(quantiseSse2), TAVI_X86(quantiseAvx2));
 }
 
 QuantiseKernel quantiseKernel() {
@@ -51,14 +44,8 @@ QuantiseKernel quantiseKernel() {
 }
 
 QuantiseCountKernel quantiseCountKernel(SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const SimdLevel usable = std::min(level, cpuSimdLevel());
-    if (usable == SimdLevel::kAvx2) return quantiseCountAvx2;
-    if (usable == SimdLevel::kSse2) return quantiseCountSse2;
-#else
-    (void)level;
-#endif
-    return quantiseCountScalar;
+    return kernelFor(level, quantiseCountScalar, TAVI_X86(quantiseCountSse2),
+                     TAVI_X86(quantiseCountAvx2));
 }
 
 QuantiseCountKernel quantiseCountKernel() {

@@ -23,14 +23,8 @@ void countChangesScalar(const uint8_t *plane, const uint8_t *reference, size_t s
 }
 
 ChangeCountKernel changeCountKernel(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return countChangesAvx2;
-    if (usable == codec::SimdLevel::kSse2) return countChangesSse2;
-#else
-    (void)level;
-#endif
-    return countChangesScalar;
+    return codec::kernelFor(level, countChangesScalar, TAVI_X86(countChangesSse2),
+                            TAVI_X86(countChangesAvx2));
 }
 
 ChangeCountKernel changeCountKernel() {

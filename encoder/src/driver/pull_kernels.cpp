@@ -13,14 +13,7 @@ void pullScalar(uint8_t *plane, const uint8_t *reconstruction, size_t size, uint
 }
 
 PullKernel pullKernel(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return pullAvx2;
-    if (usable == codec::SimdLevel::kSse2) return pullSse2;
-#else
-    (void)level;
-#endif
-    return pullScalar;
+    return codec::kernelFor(level, pullScalar, TAVI_X86(pullSse2), TAVI_X86(pullAvx2));
 }
 
 PullKernel pullKernel() {

@@ -23,14 +23,8 @@ void chromaRow(const uint8_t *upper, const uint8_t *lower, uint32_t count, uint8
 const ColourKernels kScalarColourKernels = {lumaRow, chromaRow};
 
 const ColourKernels &colourKernels(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return kAvx2ColourKernels;
-    if (usable == codec::SimdLevel::kSse2) return kSse2ColourKernels;
-#else
-    (void)level;
-#endif
-    return kScalarColourKernels;
+    return *codec::kernelFor(level, &kScalarColourKernels, TAVI_X86(&kSse2ColourKernels),
+                             TAVI_X86(&kAvx2ColourKernels));
 }
 
 }  // namespace tavi::intake

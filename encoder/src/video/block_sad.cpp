@@ -48,14 +48,8 @@ void searchBlock(const uint8_t *src, const uint8_t *ref, ptrdiff_t stride, const
 const SadKernels kScalarSadKernels = {sad8x8, sadDoubled, searchBlock};
 
 const SadKernels &sadKernels(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return kAvx2SadKernels;
-    if (usable == codec::SimdLevel::kSse2) return kSse2SadKernels;
-#else
-    (void)level;
-#endif
-    return kScalarSadKernels;
+    return *codec::kernelFor(level, &kScalarSadKernels, TAVI_X86(&kSse2SadKernels),
+                             TAVI_X86(&kAvx2SadKernels));
 }
 
 const SadKernels &sadKernels() {

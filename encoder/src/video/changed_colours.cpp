@@ -34,14 +34,8 @@ void countChangedInBlocks(BlockLoop withReference, BlockLoop alone, const uint8_
 }
 
 ChangedColoursKernel changedColoursKernel(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return countChangedAvx2;
-    if (usable == codec::SimdLevel::kSse2) return countChangedSse2;
-#else
-    (void)level;
-#endif
-    return countChangedScalar;
+    return codec::kernelFor(level, countChangedScalar, TAVI_X86(countChangedSse2),
+                            TAVI_X86(countChangedAvx2));
 }
 
 ChangedColoursKernel changedColoursKernel() {

@@ -45,14 +45,8 @@ PatternCoding codePatternScalar(const uint8_t *src, ptrdiff_t srcStride, unsigne
 }
 
 PatternCoder patternCoder(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return codePatternAvx2;
-    if (usable == codec::SimdLevel::kSse2) return codePatternSse2;
-#else
-    (void)level;
-#endif
-    return codePatternScalar;
+    return codec::kernelFor(level, codePatternScalar, TAVI_X86(codePatternSse2),
+                            TAVI_X86(codePatternAvx2));
 }
 
 PatternCoding codePattern(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,

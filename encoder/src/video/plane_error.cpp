@@ -15,14 +15,8 @@ uint64_t sumAbsDifferenceScalar(const uint8_t *a, const uint8_t *b, size_t n) {
 }
 
 AbsDifferenceKernel sumAbsDifferenceKernel(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return sumAbsDifferenceAvx2;
-    if (usable == codec::SimdLevel::kSse2) return sumAbsDifferenceSse2;
-#else
-    (void)level;
-#endif
-    return sumAbsDifferenceScalar;
+    return codec::kernelFor(level, sumAbsDifferenceScalar, TAVI_X86(sumAbsDifferenceSse2),
+                            TAVI_X86(sumAbsDifferenceAvx2));
 }
 
 AbsDifferenceKernel sumAbsDifferenceKernel() {

@@ -56,8 +56,8 @@ void growSegment(const uint8_t v[64], int start, unsigned tolerance, SegmentMedi
         for (; j > 0 && sorted[j - 1] > x; --j) sorted[j] = sorted[j - 1];
         sorted[j] = x;
     }
-    const int median = length % 2 == 1 ? sorted[length / 2]
-                                        : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
+    const int median =
+        length % 2 == 1 ? sorted[length / 2] : (sorted[length / 2 - 1] + sorted[length / 2]) / 2;
     int error = 0;
     for (int i = 0; i < length; ++i) error += std::abs(median - sorted[i]);
     noteSegment(m, start, length, median, error, stop);
@@ -74,14 +74,8 @@ int32_t spreadError(const uint8_t *values, int n, uint8_t centre) {
 const RunKernels kScalarRunKernels = {segmentRanges, growSegment, spreadError};
 
 const RunKernels &runKernels(codec::SimdLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-    const codec::SimdLevel usable = std::min(level, codec::cpuSimdLevel());
-    if (usable == codec::SimdLevel::kAvx2) return kAvx2RunKernels;
-    if (usable == codec::SimdLevel::kSse2) return kSse2RunKernels;
-#else
-    (void)level;
-#endif
-    return kScalarRunKernels;
+    return *codec::kernelFor(level, &kScalarRunKernels, TAVI_X86(&kSse2RunKernels),
+                             TAVI_X86(&kAvx2RunKernels));
 }
 
 const RunKernels &runKernels() {
@@ -114,8 +108,8 @@ FlatSummary FlatteningSeries::at(unsigned tolerance) {
         if (m.length[start] == 0 || m.stopAt[start] <= tolerance) {
             kernels_.growSegment(v_, start, tolerance, m);
             if (doubled_)
-                quadErrors_[start] = kernels_.spreadError(quads_ + 4 * start, 4 * m.length[start],
-                                                          m.median[start]);
+                quadErrors_[start] =
+                    kernels_.spreadError(quads_ + 4 * start, 4 * m.length[start], m.median[start]);
         }
         before_[i] = summary;
         start_[i] = static_cast<uint8_t>(start);
