@@ -42,8 +42,7 @@ namespace {
             lanes[h] = _mm256_srai_epi32(_mm256_slli_epi32(joined, 16), 16);
         }
         // packs works per 128-bit lane: put the quarters back in order.
-        const __m256i row =
-            _mm256_permute4x64_epi64(_mm256_packs_epi32(lanes[0], lanes[1]), 0xD8);
+        const __m256i row = _mm256_permute4x64_epi64(_mm256_packs_epi32(lanes[0], lanes[1]), 0xD8);
         words[i / 16] = row;
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), row);
         // The DC (word 0) does not count.

@@ -31,7 +31,8 @@ void pullTowardReconstruction(TaviMakeSession &session, uint32_t slot) {
             uint64_t at = 0;  // where plane p starts in the sequence
             for (int p = 0; p < kPlaneCount; p++) {
                 if (!carried.present[p]) continue;
-                const uint64_t from = std::max(begin, at), to = std::min(end, at + carried.bytes[p]);
+                const uint64_t from = std::max(begin, at),
+                               to = std::min(end, at + carried.bytes[p]);
                 if (from < to)
                     pullPlane(planes[p] + (from - at), reference[p] + (from - at), to - from,
                               kTolerance[p]);

@@ -124,9 +124,11 @@ int staircase(Candidate *list, int n) {
         while (next.count > 0) {
             int best = 0;
             for (int k = 1; k < next.count; ++k) {
-                const bool cheaper = next.rate[k] < next.rate[best] ||
-                                     (next.rate[k] == next.rate[best] && next.error[k] < next.error[best]);
-                const bool same = next.rate[k] == next.rate[best] && next.error[k] == next.error[best];
+                const bool cheaper =
+                    next.rate[k] < next.rate[best] ||
+                    (next.rate[k] == next.rate[best] && next.error[k] < next.error[best]);
+                const bool same =
+                    next.rate[k] == next.rate[best] && next.error[k] == next.error[best];
                 if (cheaper || (same && where[next.index[k]] < where[next.index[best]])) best = k;
             }
             take(taken++, next.index[best]);

@@ -1,9 +1,9 @@
 // The pruning rules walked as they are defined: every step looks at every
 // remaining candidate, slopes are compared as doubles, and the order in
 // which candidates are moved about decides between equal ones.
-#include "video/candidate_pruning.h"
-
 #include <utility>
+
+#include "video/candidate_pruning.h"
 
 namespace tavi::video {
 namespace {

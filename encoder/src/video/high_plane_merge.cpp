@@ -62,18 +62,20 @@ void rewriteScaled(const BlockRecord &area, BlockRecord *topLeft, uint32_t colum
 template <class Area>
 void forEachArea(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
                  WorkerPool *workers, const Area &area) {
-    Bands(workers, layout.highTotal, 1, kBandAreas).run([&](uint32_t, uint64_t begin, uint64_t end) {
-        for (int i = 0; i < layout.count; ++i) {
-            const PlaneLayout &p = layout.planes[i];
-            const uint64_t from = std::max<uint64_t>(begin, p.highOffset);
-            const uint64_t to = std::min<uint64_t>(end, uint64_t{p.highOffset} + p.highCount);
-            const uint32_t areaColumns = p.width / 16;
-            for (uint64_t a = from; a < to; ++a) {
-                const uint64_t inPlane = a - p.highOffset;
-                area(p, low + p.lowOffset, high[a], inPlane % areaColumns, inPlane / areaColumns);
+    Bands(workers, layout.highTotal, 1, kBandAreas)
+        .run([&](uint32_t, uint64_t begin, uint64_t end) {
+            for (int i = 0; i < layout.count; ++i) {
+                const PlaneLayout &p = layout.planes[i];
+                const uint64_t from = std::max<uint64_t>(begin, p.highOffset);
+                const uint64_t to = std::min<uint64_t>(end, uint64_t{p.highOffset} + p.highCount);
+                const uint32_t areaColumns = p.width / 16;
+                for (uint64_t a = from; a < to; ++a) {
+                    const uint64_t inPlane = a - p.highOffset;
+                    area(p, low + p.lowOffset, high[a], inPlane % areaColumns,
+                         inPlane / areaColumns);
+                }
             }
-        }
-    });
+        });
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ using PatternCoder = PatternCoding (*)(const uint8_t *src, ptrdiff_t srcStride, 
 PatternCoding codePatternScalar(const uint8_t *src, ptrdiff_t srcStride, unsigned param,
                                 uint8_t *dst, ptrdiff_t dstStride);
 #if defined(__x86_64__) || defined(__i386__)
-PatternCoding codePatternSse2(const uint8_t *src, ptrdiff_t srcStride, unsigned param,
-                              uint8_t *dst, ptrdiff_t dstStride);
-PatternCoding codePatternAvx2(const uint8_t *src, ptrdiff_t srcStride, unsigned param,
-                              uint8_t *dst, ptrdiff_t dstStride);
+PatternCoding codePatternSse2(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,
+                              ptrdiff_t dstStride);
+PatternCoding codePatternAvx2(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,
+                              ptrdiff_t dstStride);
 #endif
 
 // The version of a level (the best the processor has when it lacks that

@@ -10,8 +10,8 @@
 
 namespace tavi::video {
 
-PatternCoding codePatternSse2(const uint8_t *src, ptrdiff_t srcStride, unsigned param,
-                              uint8_t *dst, ptrdiff_t dstStride) {
+PatternCoding codePatternSse2(const uint8_t *src, ptrdiff_t srcStride, unsigned param, uint8_t *dst,
+                              ptrdiff_t dstStride) {
     const int c0 = param & 255, c1 = param >> 8 & 255;
     const __m128i first = _mm_set1_epi8(static_cast<char>(c0));
     const __m128i second = _mm_set1_epi8(static_cast<char>(c1));

@@ -30,7 +30,6 @@ void buildFrameCandidates8(WorkerPool *workers, const CandidatePlane *planes, in
 
 // After the 8x8 lists: areas whose blocks keep themselves whatever the area
 // offers are passed over (keepsItsBlocks).
-void buildFrameCandidates16(WorkerPool *workers, const CandidatePlane *planes, int count,
-                            bool key);
+void buildFrameCandidates16(WorkerPool *workers, const CandidatePlane *planes, int count, bool key);
 
 }  // namespace tavi::video

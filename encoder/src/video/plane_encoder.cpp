@@ -9,8 +9,8 @@
 #include "video/cost_model.h"
 #include "video/frame_layout.h"
 #include "video/high_plane_merge.h"
-#include "video/plane_error.h"
 #include "video/plane_candidates.h"
+#include "video/plane_error.h"
 #include "video/session_workers.h"
 
 namespace tavi::video {
@@ -182,8 +182,10 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     CandidatePlane candidates[kPlaneCount];
     for (int i = 0; i < count; ++i) {
         const PlaneWork &w = planes[i];
-        candidates[i] = {lowOf(w),      high + w.layout.highOffset, w.source, w.reference,
-                         w.layout.width, w.layout.height,           w.stats};
+        candidates[i] = {lowOf(w),       high + w.layout.highOffset,
+                         w.source,       w.reference,
+                         w.layout.width, w.layout.height,
+                         w.stats};
         status(kTexts[w.layout.id].compressing);
     }
     buildFrameCandidates8(workers, candidates, count, key);
@@ -194,9 +196,8 @@ uint32_t planeEncode(TaviMakeSession &session, uint32_t slot, uint32_t budget,
     status(kMergingText);
     mergeHighPlanes(layout, memory.low, high, budget, memory.queue, workers);
 
-    if (!writePlanes(workers, planes, count, memory, key, [&](const PlaneWork &w) {
-            status(kTexts[w.layout.id].encoding);
-        }))
+    if (!writePlanes(workers, planes, count, memory, key,
+                     [&](const PlaneWork &w) { status(kTexts[w.layout.id].encoding); }))
         return 0;
     for (int i = 0; i < count; ++i) outSizes[planes[i].layout.id] = planes[i].size;
     session.reconIndex = (session.reconIndex & 1) ^ 1;

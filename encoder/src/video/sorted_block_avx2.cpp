@@ -26,11 +26,13 @@ alignas(32) constexpr uint8_t kMirror4[32] = {3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9,
                                               3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
 alignas(32) constexpr uint8_t kMirror8[32] = {7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
                                               7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8};
-alignas(32) constexpr uint8_t kMirror16[32] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
-                                               15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+alignas(32) constexpr uint8_t kMirror16[32] = {15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,
+                                               4,  3,  2,  1,  0,  15, 14, 13, 12, 11, 10,
+                                               9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
 // Odd bytes: the upper place of pairs one apart.
-alignas(32) constexpr uint8_t kOddBytes[32] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
-                                               0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+alignas(32) constexpr uint8_t kOddBytes[32] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
+                                               0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
+                                               0, 255, 0, 255, 0, 255, 0, 255};
 
 inline __m256i load(const uint8_t (&table)[32]) {
     return _mm256_load_si256(reinterpret_cast<const __m256i *>(table));
@@ -64,11 +66,15 @@ struct UpperOdd {
     }
 };
 struct Upper2 {
-    __m256i operator()(__m256i low, __m256i high) const { return _mm256_blend_epi16(low, high, 0xAA); }
+    __m256i operator()(__m256i low, __m256i high) const {
+        return _mm256_blend_epi16(low, high, 0xAA);
+    }
 };
 template <int kMask>
 struct Upper {
-    __m256i operator()(__m256i low, __m256i high) const { return _mm256_blend_epi32(low, high, kMask); }
+    __m256i operator()(__m256i low, __m256i high) const {
+        return _mm256_blend_epi32(low, high, kMask);
+    }
 };
 using Upper4 = Upper<0xAA>;
 using Upper8 = Upper<0xCC>;

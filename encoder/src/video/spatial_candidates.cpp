@@ -105,7 +105,8 @@ unsigned patternColours(const SortedSums &sums) {
         consider(2 * a + 1, oddLo, oddHi,
                  lower + 2 * (prefix[2 * a + 1] - prefix[32 + a]) + oddLo - oddHi);
         if (a == 31) break;
-        consider(2 * a + 2, v[a + 1], mean(32 + a), lower + 2 * (prefix[2 * a + 2] - prefix[33 + a]));
+        consider(2 * a + 2, v[a + 1], mean(32 + a),
+                 lower + 2 * (prefix[2 * a + 2] - prefix[33 + a]));
     }
     if (best == INT32_MAX) return 0;  // all values equal
     const int i = best % 64, a = (i - 1) / 2;

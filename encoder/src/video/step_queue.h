@@ -27,7 +27,8 @@ public:
     StepQueue(StepEntry *storage, uint32_t capacity, uint32_t count)
         : heap_(storage), capacity_(capacity), size_(count), queued_(count) {
         for (uint32_t i = 0; i < count; ++i) {
-            if (std::isnan(heap_[i].slope)) heap_[i].slope = -std::numeric_limits<double>::infinity();
+            if (std::isnan(heap_[i].slope))
+                heap_[i].slope = -std::numeric_limits<double>::infinity();
             heap_[i].order = i;
         }
         std::make_heap(heap_, heap_ + size_, later);

@@ -35,9 +35,15 @@ bool spinUntil(const Done &done) {
 constexpr uint64_t ticket(uint32_t generation, uint32_t count, uint32_t next) {
     return uint64_t{generation} << 44 | uint64_t{count} << 22 | next;
 }
-constexpr uint32_t generationOf(uint64_t t) { return static_cast<uint32_t>(t >> 44); }
-constexpr uint32_t countOf(uint64_t t) { return static_cast<uint32_t>(t >> 22) & 0x3FFFFF; }
-constexpr uint32_t nextOf(uint64_t t) { return static_cast<uint32_t>(t) & 0x3FFFFF; }
+constexpr uint32_t generationOf(uint64_t t) {
+    return static_cast<uint32_t>(t >> 44);
+}
+constexpr uint32_t countOf(uint64_t t) {
+    return static_cast<uint32_t>(t >> 22) & 0x3FFFFF;
+}
+constexpr uint32_t nextOf(uint64_t t) {
+    return static_cast<uint32_t>(t) & 0x3FFFFF;
+}
 constexpr uint32_t kLargestCount = 0x3FFFFF;
 constexpr uint32_t kGenerations = 1u << 20;
 

@@ -18,8 +18,7 @@ constexpr int32_t kByte = 2048;  // one byte of budget as rate
 std::vector<int> allocated(std::vector<BlockRecord> records, uint32_t budget,
                            WorkerPool *workers = nullptr) {
     auto queue = queueFor(records.size());
-    allocate(records.data(), static_cast<uint32_t>(records.size()), budget, queue.data(),
-             workers);
+    allocate(records.data(), static_cast<uint32_t>(records.size()), budget, queue.data(), workers);
     for (const BlockRecord &r : records) {
         if (r.count <= 0) continue;
         EXPECT_EQ(r.rate, r.rates[r.chosen]);
@@ -125,7 +124,8 @@ TEST(Allocate, OrderIsThatOfTheSlopeMultimap) {
             const std::vector<int> expected = allocatedByMultimap(records, budget);
             ASSERT_EQ(allocated(records, budget), expected) << round << " budget " << budget;
             ASSERT_EQ(allocated(records, budget, &two), expected) << round << " budget " << budget;
-            ASSERT_EQ(allocated(records, budget, &three), expected) << round << " budget " << budget;
+            ASSERT_EQ(allocated(records, budget, &three), expected)
+                << round << " budget " << budget;
         }
     }
 }

@@ -151,7 +151,8 @@ TEST(AllocationBudget, AreasPassedOverMergeAsWithTheirLists) {
                                     stats, ay, planeLow);
             }
             for (uint32_t a = 0; a < p.highCount; ++a)
-                passedOver += passed[p.highOffset + a].count == 0 && full[p.highOffset + a].count > 0;
+                passedOver +=
+                    passed[p.highOffset + a].count == 0 && full[p.highOffset + a].count > 0;
         }
         if (!key) {
             ASSERT_GT(passedOver, 4);
@@ -176,9 +177,11 @@ TEST(AllocationBudget, AreasPassedOverMergeAsWithTheirLists) {
                 return true;
             };
             for (size_t i = 0; i < lowFull.size(); ++i)
-                ASSERT_TRUE(same(lowFull[i], lowPassed[i])) << key << " block " << i << ", budget " << budget;
+                ASSERT_TRUE(same(lowFull[i], lowPassed[i]))
+                    << key << " block " << i << ", budget " << budget;
             for (size_t i = 0; i < highFull.size(); ++i)
-                ASSERT_TRUE(same(highFull[i], highPassed[i])) << key << " area " << i << ", budget " << budget;
+                ASSERT_TRUE(same(highFull[i], highPassed[i]))
+                    << key << " area " << i << ", budget " << budget;
         }
     }
 }

@@ -10,12 +10,12 @@
 #include "codec/coefficient_levels.h"
 #include "codec/dct.h"
 #include "codec/quantise.h"
-#include "video/block_sad.h"
-#include "video/spatial_candidates.h"
 #include "support/video_planes.h"
 #include "test_estimates.h"
+#include "video/block_sad.h"
 #include "video/motion_search.h"
 #include "video/run_block.h"
+#include "video/spatial_candidates.h"
 
 namespace candidates_test {
 namespace {
@@ -141,11 +141,13 @@ TEST(BlockCandidates, TransformCandidatesEqualThePlainCoding) {
         const int noise = 1 + round % 5 * 12;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                f.src(x, y) = static_cast<uint8_t>(gradient(x, y) + static_cast<int>(rng() % noise));
+                f.src(x, y) =
+                    static_cast<uint8_t>(gradient(x, y) + static_cast<int>(rng() % noise));
         const int spread = round % 4 == 0 ? 0 : round % 4 == 1 ? 3 : round % 4 == 2 ? 24 : 256;
         f.referenceFromSource(0);
         for (int i = 0; i < 64; ++i)
-            f.ref(i % 8, i / 8) += static_cast<uint8_t>(spread == 0 ? 0 : static_cast<int>(rng() % spread) - spread / 2);
+            f.ref(i % 8, i / 8) += static_cast<uint8_t>(
+                spread == 0 ? 0 : static_cast<int>(rng() % spread) - spread / 2);
         if (spread == 0) f.ref(round % 8, 3) += 5;
         const uint8_t *src = &f.src(0, 0), *pred = &f.ref(0, 0);
         const ptrdiff_t stride = BlockFixture::kSize;
@@ -164,17 +166,20 @@ TEST(BlockCandidates, TransformCandidatesEqualThePlainCoding) {
         tavi::codec::forwardDCT(src, stride, coefs);
         for (unsigned q = 0; q < 16 && tavi::codec::quantiseIntra(coefs, q, quantised); ++q) {
             tavi::codec::inverseDCTIntra(recon, 8, quantised, q);
-            intra.push_back({e.s[5] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} + 1024,
-                             blockSad(recon, 8, src, stride), q});
+            intra.push_back(
+                {e.s[5] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} + 1024,
+                 blockSad(recon, 8, src, stride), q});
         }
         int8_t diff[64];
         for (int i = 0; i < 64; ++i)
-            diff[i] = static_cast<int8_t>(src[(i / 8) * stride + i % 8] - pred[(i / 8) * stride + i % 8]);
+            diff[i] =
+                static_cast<int8_t>(src[(i / 8) * stride + i % 8] - pred[(i / 8) * stride + i % 8]);
         tavi::codec::forwardDCT(diff, 8, coefs);
         for (unsigned q = 0; q < 16; ++q) {
             const bool ac = tavi::codec::quantiseInter(coefs, q, quantised);
             tavi::codec::inverseDCTInter(recon, 8, pred, stride, quantised, q);
-            inter.push_back({e.s[6] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} + e.s[4] + 1024,
+            inter.push_back({e.s[6] + 256 * int64_t{tavi::codec::coefficientBitsScalar(quantised)} +
+                                 e.s[4] + 1024,
                              blockSad(recon, 8, src, stride), q});
             if (!ac) break;
         }
@@ -254,7 +259,8 @@ TEST(RunFlattening, SeriesEqualsFlatteningsFromScratch) {
         uint8_t quads[64][4];
         for (int k = 0; k < 64; ++k)
             for (int j = 0; j < 4; ++j)
-                quads[k][j] = static_cast<uint8_t>(std::clamp(v[k] + static_cast<int>(rng() % 9) - 4, 0, 255));
+                quads[k][j] = static_cast<uint8_t>(
+                    std::clamp(v[k] + static_cast<int>(rng() % 9) - 4, 0, 255));
         const bool doubled = round % 2 == 1;
         FlatteningSeries series(v, doubled ? quads : nullptr);
         unsigned tolerance = 0;

@@ -120,7 +120,10 @@ TEST(PruneStaircase, EachStepIsTheCheapestThatImproves) {
 // huge rates that the exact comparison leaves to the defining walk.
 std::vector<Candidate> randomList(std::mt19937 &rng, int round) {
     const int size = 1 + static_cast<int>(rng() % (round % 3 == 0 ? 200 : 40));
-    const int32_t rates = round % 4 == 0 ? 8 : round % 4 == 1 ? 60 : round % 4 == 2 ? 5000 : 1 << 30;
+    const int32_t rates = round % 4 == 0   ? 8
+                          : round % 4 == 1 ? 60
+                          : round % 4 == 2 ? 5000
+                                           : 1 << 30;
     const int32_t errors = round % 5 == 0 ? 6 : round % 5 == 1 ? 40 : 1 << 20;
     std::vector<Candidate> list;
     for (int i = 0; i < size; ++i) {

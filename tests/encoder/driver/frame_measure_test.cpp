@@ -107,7 +107,8 @@ TEST(FrameComplexity, KeptMeasuresEqualFreshOnesAfterEveryPass) {
         if (s->framesWritten == 0) continue;
         measureQueue(*s);
         for (uint32_t i = 0; i < s->queuedCount; ++i)
-            EXPECT_EQ(s->queueComplexity[i], frameComplexity(*s, i)) << "frame " << f << " slot " << i;
+            EXPECT_EQ(s->queueComplexity[i], frameComplexity(*s, i))
+                << "frame " << f << " slot " << i;
     }
 }
 

@@ -146,7 +146,9 @@ TEST_P(PixelKernels, ChangeCountEqualsPlain) {
     for (int trial = 0; trial < 400; ++trial) {
         const size_t n = lengthOf(trial);
         const Bytes plane = bytes(n, trial);
-        const Bytes reference = trial % 5 == 0 ? plane : trial % 5 == 1 ? bytes(n, trial + 1) : near(plane);
+        const Bytes reference = trial % 5 == 0   ? plane
+                                : trial % 5 == 1 ? bytes(n, trial + 1)
+                                                 : near(plane);
         uint32_t expected[4][256] = {}, actual[4][256] = {};
         tavi::driver::countChangesScalar(plane.data(), reference.data(), n, expected);
         simd(plane.data(), reference.data(), n, actual);

@@ -141,7 +141,8 @@ TEST(BandedPlanes, ColourCostsOfSeveralPlanesAsEachAlone) {
     for (uint32_t threads : {1u, 2u, 3u}) {
         WorkerPool pool(threads);
         for (int count : {3, 5}) {
-            std::vector<TaviPlaneStats> expected(alone.begin(), alone.begin() + count), actual = expected;
+            std::vector<TaviPlaneStats> expected(alone.begin(), alone.begin() + count),
+                actual = expected;
             for (int p = 0; p < count; ++p) {
                 tavi::video::updateColourCost(expected[p], together[p].plane, together[p].reference,
                                               together[p].width, together[p].height);

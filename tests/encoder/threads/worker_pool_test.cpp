@@ -1,6 +1,8 @@
 // The worker pool hands every index of a job to exactly one call, job after
 // job of any size, however the threads meet the jobs (busy, spinning or
 // asleep between them), and stops cleanly.
+#include "video/worker_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,8 +10,6 @@
 #include <random>
 #include <thread>
 #include <vector>
-
-#include "video/worker_pool.h"
 
 namespace threads_test {
 namespace {
