@@ -18,6 +18,21 @@ namespace {
 // Longer lists (which the coder does not make) take the defining walks.
 constexpr int kCompactLimit = 256;
 
+// Cheaper: a smaller rate, or the same rate and a smaller error.
+inline bool cheaper(int32_t rate, int32_t error, int32_t thanRate, int32_t thanError) {
+    return rate < thanRate || (rate == thanRate && error < thanError);
+}
+
+// Puts the candidates list[places[k]], k < n, in that order at the front of
+// list.
+template <class Place>
+int takeInOrder(Candidate *list, const Place *places, int n) {
+    Candidate front[kCompactLimit];
+    for (int k = 0; k < n; ++k) front[k] = list[places[k]];
+    std::copy(front, front + n, list);
+    return n;
+}
+
 class CompactList {
 public:
     // n >= 1.
@@ -46,17 +61,12 @@ public:
     int cheapest() const {
         int best = 0;
         for (int i = 1; i < size_; ++i)
-            if (rate[i] < rate[best] || (rate[i] == rate[best] && error[i] < error[best])) best = i;
+            if (cheaper(rate[i], error[i], rate[best], error[best])) best = i;
         return best;
     }
     // Puts the candidates of the first n entries, in order, at the front of
     // list (which the entries' places refer to).
-    int writeFront(Candidate *list, int n) const {
-        Candidate front[kCompactLimit];
-        for (int k = 0; k < n; ++k) front[k] = list[place[k]];
-        std::copy(front, front + n, list);
-        return n;
-    }
+    int writeFront(Candidate *list, int n) const { return takeInOrder(list, place, n); }
 
     int32_t rate[kCompactLimit];
     int32_t error[kCompactLimit];
@@ -114,9 +124,7 @@ int staircase(Candidate *list, int n) {
     };
     int first = 0;
     for (int i = 1; i < n; ++i)
-        if (list[i].rate < list[first].rate ||
-            (list[i].rate == list[first].rate && list[i].error < list[first].error))
-            first = i;
+        if (cheaper(list[i].rate, list[i].error, list[first].rate, list[first].error)) first = i;
     take(0, first);
     int taken = 1;
     if (list[first].error != 0) {
@@ -124,22 +132,18 @@ int staircase(Candidate *list, int n) {
         while (next.count > 0) {
             int best = 0;
             for (int k = 1; k < next.count; ++k) {
-                const bool cheaper =
-                    next.rate[k] < next.rate[best] ||
-                    (next.rate[k] == next.rate[best] && next.error[k] < next.error[best]);
                 const bool same =
                     next.rate[k] == next.rate[best] && next.error[k] == next.error[best];
-                if (cheaper || (same && where[next.index[k]] < where[next.index[best]])) best = k;
+                if (cheaper(next.rate[k], next.error[k], next.rate[best], next.error[best]) ||
+                    (same && where[next.index[k]] < where[next.index[best]]))
+                    best = k;
             }
             take(taken++, next.index[best]);
             if (next.error[best] == 0) break;
             next.keepBeyond(best);
         }
     }
-    Candidate front[kCompactLimit];
-    for (int k = 0; k < taken; ++k) front[k] = list[at[k]];
-    std::copy(front, front + taken, list);
-    return taken;
+    return takeInOrder(list, at, taken);
 }
 
 // Rates and errors are non-negative and the product of their largest values
