@@ -1,7 +1,5 @@
 #include "driver/pull_toward_reconstruction.h"
 
-#include <algorithm>
-
 #include "driver/carried_planes.h"
 #include "driver/pull_kernels.h"
 #include "video/session_workers.h"
@@ -24,20 +22,15 @@ void pullTowardReconstruction(TaviMakeSession &session, uint32_t slot) {
     slotPlanes(session, slot, planes);
     // Every byte on its own: the carried planes, one after the other, go to
     // the threads in bands.
-    uint64_t total = 0;
-    for (int p = 0; p < kPlaneCount; p++) total += carried.present[p] ? carried.bytes[p] : 0;
+    uint64_t sizes[kPlaneCount], total = 0;
+    for (int p = 0; p < kPlaneCount; p++)
+        total += sizes[p] = carried.present[p] ? carried.bytes[p] : 0;
     video::Bands(video::sessionWorkers(session), total, 64, 1 << 16)
         .run([&](uint32_t, uint64_t begin, uint64_t end) {
-            uint64_t at = 0;  // where plane p starts in the sequence
-            for (int p = 0; p < kPlaneCount; p++) {
-                if (!carried.present[p]) continue;
-                const uint64_t from = std::max(begin, at),
-                               to = std::min(end, at + carried.bytes[p]);
-                if (from < to)
-                    pullPlane(planes[p] + (from - at), reference[p] + (from - at), to - from,
-                              kTolerance[p]);
-                at += carried.bytes[p];
-            }
+            video::forEachPiece(
+                begin, end, sizes, kPlaneCount, [&](int p, uint64_t from, uint64_t to) {
+                    pullPlane(planes[p] + from, reference[p] + from, to - from, kTolerance[p]);
+                });
         });
 }
 

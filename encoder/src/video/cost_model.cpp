@@ -78,25 +78,22 @@ void updateColourCost(WorkerPool *workers, TaviPlaneStats &stats, const uint8_t 
 }
 
 void updateColourCosts(WorkerPool *workers, const ColourCostPlane *planes, int count) {
+    const auto histograms = static_cast<size_t>(std::max(count, 0));
+    std::vector<uint64_t> sizes(histograms);
     uint64_t total = 0;
-    for (int p = 0; p < count; ++p) total += uint64_t{planes[p].width} * planes[p].height;
+    for (size_t p = 0; p < histograms; ++p)
+        total += sizes[p] = uint64_t{planes[p].width} * planes[p].height;
     // The planes' pixels one after the other in bands; a band's pieces of
     // each plane are counted apart and the bands added in order.
     const Bands bands(workers, total, 64, 1 << 15);
-    const auto histograms = static_cast<size_t>(std::max(count, 0));
     std::vector<std::array<uint64_t, 256>> counts(bands.count() * histograms);
     bands.run([&](uint32_t band, uint64_t begin, uint64_t end) {
-        uint64_t at = 0;  // where plane p starts
-        for (size_t p = 0; p < histograms; ++p) {
-            const ColourCostPlane &c = planes[p];
-            const uint64_t size = uint64_t{c.width} * c.height;
-            std::array<uint64_t, 256> &histogram = counts[band * histograms + p];
-            histogram.fill(0);
-            const uint64_t from = std::max(begin, at), to = std::min(end, at + size);
-            if (from < to)
-                changedColoursKernel()(c.plane, c.reference, from - at, to - at, histogram.data());
-            at += size;
-        }
+        std::array<uint64_t, 256> *histogram = &counts[band * histograms];
+        for (size_t p = 0; p < histograms; ++p) histogram[p].fill(0);
+        forEachPiece(begin, end, sizes.data(), count, [&](int p, uint64_t from, uint64_t to) {
+            changedColoursKernel()(planes[p].plane, planes[p].reference, from, to,
+                                   histogram[p].data());
+        });
     });
     for (size_t p = 0; p < histograms; ++p) {
         uint64_t histogram[256] = {};

@@ -62,19 +62,17 @@ void rewriteScaled(const BlockRecord &area, BlockRecord *topLeft, uint32_t colum
 template <class Area>
 void forEachArea(const FrameLayout &layout, BlockRecord *low, BlockRecord *high,
                  WorkerPool *workers, const Area &area) {
+    uint64_t areas[kPlaneCount];
+    for (int i = 0; i < layout.count; ++i) areas[i] = layout.planes[i].highCount;
     Bands(workers, layout.highTotal, 1, kBandAreas)
         .run([&](uint32_t, uint64_t begin, uint64_t end) {
-            for (int i = 0; i < layout.count; ++i) {
+            forEachPiece(begin, end, areas, layout.count, [&](int i, uint64_t from, uint64_t to) {
                 const PlaneLayout &p = layout.planes[i];
-                const uint64_t from = std::max<uint64_t>(begin, p.highOffset);
-                const uint64_t to = std::min<uint64_t>(end, uint64_t{p.highOffset} + p.highCount);
                 const uint32_t areaColumns = p.width / 16;
-                for (uint64_t a = from; a < to; ++a) {
-                    const uint64_t inPlane = a - p.highOffset;
-                    area(p, low + p.lowOffset, high[a], inPlane % areaColumns,
-                         inPlane / areaColumns);
-                }
-            }
+                for (uint64_t a = from; a < to; ++a)
+                    area(p, low + p.lowOffset, high[p.highOffset + a], a % areaColumns,
+                         a / areaColumns);
+            });
         });
 }
 

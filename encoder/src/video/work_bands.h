@@ -33,4 +33,19 @@ private:
     uint32_t count_;
 };
 
+// Work numbered across parts laid one after the other (sizes[i] items in
+// part i): calls piece(part, from, to) for each part that [begin, end)
+// reaches, from and to counted within the part.
+template <class Piece>
+void forEachPiece(uint64_t begin, uint64_t end, const uint64_t *sizes, int parts,
+                  const Piece &piece) {
+    uint64_t at = 0;  // where part i starts
+    for (int i = 0; i < parts; ++i) {
+        const uint64_t from = begin > at ? begin : at;
+        const uint64_t to = end < at + sizes[i] ? end : at + sizes[i];
+        if (from < to) piece(i, from - at, to - at);
+        at += sizes[i];
+    }
+}
+
 }  // namespace tavi::video
